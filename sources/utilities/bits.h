@@ -7,6 +7,7 @@
 #pragma once
 
 #include "constants.h"
+#include "setutils.h"
 
 namespace kalvor {
 namespace bits {
@@ -48,6 +49,12 @@ inline unsigned lastBit(ulong32 x) {
   }
   return offset + constants::lastbit[x];
 }
+
+// Rewrites a so that its new bit i is its old bit pi[i], for every i below
+// the length of pi; every other bit becomes 0. Entries of pi must be below
+// 32: a larger entry names a bit the word does not have and reads as 0, and
+// positions from 32 on do not exist in the result.
+void permute(ulong32& a, const setutils::Permutation& pi);
 
 }  // namespace bits
 }  // namespace kalvor

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace kalvor {
@@ -44,6 +45,38 @@ TEST(Bits, AgreeWithBitByBitSearchOnRandomWords) {
     ASSERT_EQ(bits::bitCount(x), count) << std::hex << x;
     ASSERT_EQ(bits::firstBit(x), first) << std::hex << x;
     ASSERT_EQ(bits::lastBit(x), last) << std::hex << x;
+  }
+}
+
+TEST(Bits, PermuteReadsNewBitIFromOldBitPiOfI) {
+  ulong32 a = 0xFFFFFFFFu;
+  bits::permute(a, setutils::Permutation());
+  EXPECT_EQ(a, 0u);
+  for (ulong32 n : {1u, 5u, 16u, 32u}) {
+    a = 0xDEADBEEFu;
+    bits::permute(a, setutils::Permutation(n, 0));
+    EXPECT_EQ(a, 0xDEADBEEFu & constants::lMask[n]) << n;
+  }
+  a = 0x6u;  // {1, 2}
+  bits::permute(a, setutils::Permutation{2, 0, 1});
+  EXPECT_EQ(a, 0x5u);  // new 0 = old 2, new 2 = old 1
+  a = 0x1u;
+  bits::permute(a, setutils::Permutation{3, 0, 40});  // 40 is no bit
+  EXPECT_EQ(a, 0x2u);
+}
+
+TEST(Bits, PermuteByAnInverseRestoresTheWord) {
+  std::mt19937 gen(104);
+  for (int trial = 0; trial < 200; ++trial) {
+    const ulong32 n = gen() % 33;
+    setutils::Permutation pi(n, 0);
+    std::shuffle(pi.begin(), pi.end(), gen);
+    const ulong32 x = gen() & constants::lMask[n];
+    ulong32 a = x;
+    bits::permute(a, pi);
+    ASSERT_EQ(bits::bitCount(a), bits::bitCount(x)) << trial;
+    bits::permute(a, setutils::Permutation(pi, 0));
+    ASSERT_EQ(a, x) << "trial " << trial << " size " << n;
   }
 }
 
