@@ -3,7 +3,8 @@
 // A Partition stores the class number of every element and the
 // representative of every class (the element that opened it: the smallest
 // one for partitions built by the constructors or by makeOrbits). Class
-// numbers run from 0 to classCount() - 1. A PartitionIterator walks the
+// numbers run from 0 to classCount() - 1. makeOrbits builds the partition
+// into the orbits of a family of maps. A PartitionIterator walks the
 // classes in increasing class number, each as a range of its elements in
 // increasing order.
 #pragma once
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "bitmap.h"
 #include "constants.h"
 #include "tags.h"
 
@@ -116,6 +118,42 @@ class PartitionIterator {
   SubRange d_range;
   std::size_t d_stop;  // index in d_stops of the end of the current range
 };
+
+// pi := the partition of {0, ..., n-1} into the orbits of the maps
+// x -> a(i, x), 0 <= i < c (images >= n are ignored). Classes are numbered
+// by increasing smallest element, which represents the class. a(i, x)
+// returns a ulong32.
+template <typename Action>
+void makeOrbits(Partition& pi, const Action& a, ulong32 c, ulong32 n) {
+  Partition result;
+  result.resize(n);
+  bitmap::BitMap unvisited(n);
+  unvisited.fill();
+  std::vector<ulong32> stack;
+
+  // The iterator reads the bitmap as it changes, so it meets only elements
+  // that no earlier orbit reached.
+  for (bitmap::BitMap::iterator it = unvisited.begin(); it != unvisited.end(); ++it) {
+    const ulong32 x = *it;
+    const ulong32 k = result.classCount();
+    result.newClass(x);
+    unvisited.erase(x);
+    stack.push_back(x);
+    while (!stack.empty()) {
+      const ulong32 y = stack.back();
+      stack.pop_back();
+      for (ulong32 i = 0; i < c; ++i) {
+        const ulong32 z = a(i, y);
+        if (z < n && unvisited.isElement(z)) {
+          unvisited.erase(z);
+          result.setClass(z, k);
+          stack.push_back(z);
+        }
+      }
+    }
+  }
+  pi.swap(result);
+}
 
 }  // namespace partition
 }  // namespace kalvor
