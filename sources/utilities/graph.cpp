@@ -24,6 +24,23 @@ void checkTargets(const std::vector<EdgeList>& edges) {
       if (t >= n) throw std::out_of_range("graph: edge target is not a vertex");
 }
 
+// Appends to g a vertex whose list holds the distinct classes of the targets
+// of the lists, increasing, without the new vertex; scratch is working
+// space, so that the new list is allocated once at its final size.
+void appendLinks(std::vector<EdgeList>& g, const std::vector<const EdgeList*>& lists,
+                 const partition::Partition& pi, EdgeList& scratch) {
+  const Vertex m = static_cast<Vertex>(g.size());
+  scratch.clear();
+  for (const EdgeList* list : lists)
+    for (const Vertex t : *list) {
+      const ulong32 c = pi(t);
+      if (c != m) scratch.push_back(c);
+    }
+  std::sort(scratch.begin(), scratch.end());
+  scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+  g.emplace_back(scratch.begin(), scratch.end());
+}
+
 }  // namespace
 
 void OrientedGraph::cells(partition::Partition& pi, OrientedGraph* induced) const {
@@ -33,7 +50,8 @@ void OrientedGraph::cells(partition::Partition& pi, OrientedGraph* induced) cons
 
   partition::Partition result;
   result.resize(n);
-  OrientedGraph links;
+  std::vector<EdgeList> links;
+  EdgeList scratch;
   std::vector<ulong32> rank(n, 0);
   std::vector<info> stack;
   stack.reserve(n);
@@ -76,7 +94,7 @@ void OrientedGraph::cells(partition::Partition& pi, OrientedGraph* induced) cons
           if (induced != nullptr) component.push_back(&d_edges[v]);
         }
         stack.resize(current);
-        if (induced != nullptr) links.addLinks(component, result);
+        if (induced != nullptr) appendLinks(links, component, result, scratch);
       } else if (stack[parent].low > r.low) {
         stack[parent].low = r.low;
       }
@@ -85,21 +103,13 @@ void OrientedGraph::cells(partition::Partition& pi, OrientedGraph* induced) cons
   }
 
   pi.swap(result);
-  if (induced != nullptr) induced->swap(links);
+  if (induced != nullptr) induced->d_edges.swap(links);
 }
 
 void OrientedGraph::addLinks(const std::vector<const EdgeList*>& lists,
                              const partition::Partition& pi) {
-  const Vertex m = static_cast<Vertex>(d_edges.size());
-  EdgeList links;
-  for (const EdgeList* list : lists)
-    for (const Vertex t : *list) {
-      const ulong32 c = pi(t);
-      if (c != m) links.push_back(c);
-    }
-  std::sort(links.begin(), links.end());
-  links.erase(std::unique(links.begin(), links.end()), links.end());
-  d_edges.push_back(std::move(links));
+  EdgeList scratch;
+  appendLinks(d_edges, lists, pi, scratch);
 }
 
 void OrientedGraph::reverseNumbering() {

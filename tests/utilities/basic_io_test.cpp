@@ -1,5 +1,7 @@
 #include "basic_io.h"
 
+#include "bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -146,6 +148,12 @@ TEST(TextForms, SeqPrintUsesTheElementsTextForms) {
   std::ostringstream wout;
   basic_io::seqPrint(wout, words.cbegin(), words.cend(), "; ", "{", "}");
   EXPECT_EQ(wout.str(), "{1,2; ; 3}");
+
+  bitmap::BitMap b(70);
+  for (const ulong32 x : {0u, 31u, 32u, 69u}) b.insert(x);
+  std::ostringstream bout;
+  basic_io::seqPrint(bout, b.begin(), b.end(), ",", "{", "}");
+  EXPECT_EQ(bout.str(), "{0,31,32,69}");
 
   std::ostringstream hex;
   const std::vector<int> v = {10, 255};
