@@ -1,2 +1,45 @@
-// Program entry.
-int main() { return 0; }
+// Program entry: builds the mode chain, configures the line editor and runs
+// the command loop in the empty mode. An exception that escapes the loop
+// ends the program with a last message and status 1.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "commands.h"
+#include "emptymode.h"
+#include "error.h"
+#include "input.h"
+
+namespace {
+
+// Builds the chain of working modes, outermost first; each deeper mode is
+// the sub-mode of the one above it.
+kalvor::commands::CommandMode& modeChain() {
+  return kalvor::emptymode::emptyMode();
+}
+
+}  // namespace
+
+int main() {
+  using namespace kalvor;
+  try {
+    commands::CommandMode& initial = modeChain();
+    input::initReadLine();
+    commands::run(initial);
+  } catch (error::NumericOverflow&) {
+    std::cerr << "error: uncaught NumericOverflow" << std::endl;
+    return EXIT_FAILURE;
+  } catch (error::NumericUnderflow&) {
+    std::cerr << "error: uncaught NumericUnderflow" << std::endl;
+    return EXIT_FAILURE;
+  } catch (const std::exception& e) {
+    std::cerr << "error: uncaught standard exceptions on exit" << std::endl
+              << e.what() << std::endl;
+    return EXIT_FAILURE;
+  } catch (...) {
+    std::cerr << std::endl
+              << "error: uncaught exceptions on exit" << std::endl;
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}

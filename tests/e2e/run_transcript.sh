@@ -11,6 +11,11 @@ base=${script%.in}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The line editor echoes the prompts and the lines it reads; keep that echo
+# independent of the user's settings and of the terminal.
+export INPUTRC=/dev/null TERM=xterm
+unset COLUMNS LINES
+
 mask() { sed -E 's/^Build date: .*$/Build date: <masked>/'; }
 
 cd "$work"

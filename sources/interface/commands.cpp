@@ -1,0 +1,195 @@
+#include "commands.h"
+
+#include <cassert>
+#include <iostream>
+#include <stack>
+#include <string>
+
+#include "error.h"
+
+namespace kalvor {
+namespace commands {
+
+namespace {
+
+// The active modes; the top is the current mode.
+std::stack<const CommandMode*> modeStack;
+// Full command names waiting for the mode just entered.
+std::stack<const char*> commandStack;
+// The last line read at the command prompt.
+input::InputBuffer commandLine;
+bool runFlag = false;
+
+// The next command word: a pending name, or the first word of a new line.
+const char* getCommand(const CommandMode* mode) {
+  static std::string nameString;
+
+  if (!commandStack.empty()) {
+    const char* name = commandStack.top();
+    commandStack.pop();
+    return name;
+  }
+  nameString.clear();
+  commandLine.getline(std::cin, mode->prompt(), true);
+  commandLine >> nameString;
+  return nameString.c_str();
+}
+
+void ambiguous(const std::vector<const char*>& candidates, const char* name) {
+  std::cout << name << " : ambiguous (";
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (i > 0) std::cout << ",";
+    std::cout << candidates[i];
+  }
+  std::cout << ")" << std::endl;
+}
+
+// Runs name, a full command name, if mode has it; otherwise enters the
+// sub-mode that leads to it and leaves the name pending there.
+void execute(const char* name, const CommandMode* mode) {
+  try {
+    const CommandDict::const_iterator own = mode->find(name);
+    if (own != mode->end()) {
+      own->second();
+      return;
+    }
+    for (const CommandMode* sub : mode->next())
+      if (sub->findName(name) != nullptr) {
+        sub->entry();
+        modeStack.push(sub);
+        commandStack.push(name);
+        return;
+      }
+  } catch (const EntryError&) {
+    // the entry action has said why
+  } catch (error::MemoryOverflow& e) {
+    e("error: memory overflow");
+  } catch (error::InputError& e) {
+    e("aborted");
+  } catch (const input::EndOfInput&) {
+    // end of input inside a dialogue abandons it like "?"
+    error::InputError()("aborted");
+  }
+}
+
+}  // namespace
+
+CommandMode::CommandMode(const char* prompt, Action entry, Action exit,
+                         ErrorAction error)
+    : d_prompt(prompt), d_entry(entry), d_exit(exit), d_error(error) {}
+
+CommandMode::~CommandMode() {}
+
+void CommandMode::add(const char* name, const Command& c) {
+  const CommandDict::iterator pos = d_map.find(name);
+  if (pos == d_map.end())
+    d_map.insert(CommandDict::value_type(name, c));
+  else
+    pos->second = c;
+}
+
+void CommandMode::setAction(const char* name, const Command& c) {
+  const CommandDict::iterator pos = d_map.find(name);
+  assert(pos != d_map.end());
+  pos->second = c;
+}
+
+void CommandMode::extensions(NameSet& s, const char* name) const {
+  const std::size_t n = std::strlen(name);
+  for (CommandDict::const_iterator it = d_map.lower_bound(name);
+       it != d_map.end() && std::strncmp(it->first, name, n) == 0; ++it)
+    s.insert(it->first);
+  for (const CommandMode* sub : d_next) sub->extensions(s, name);
+}
+
+void CommandMode::extensions(std::vector<const char*>& v,
+                             const char* name) const {
+  NameSet s;
+  extensions(s, name);
+  v.assign(s.begin(), s.end());
+}
+
+const Command* CommandMode::findName(const char* name) const {
+  const CommandDict::const_iterator pos = d_map.find(name);
+  if (pos != d_map.end()) return &pos->second;
+  for (const CommandMode* sub : d_next)
+    if (const Command* c = sub->findName(name)) return c;
+  return nullptr;
+}
+
+void addCommands(CommandMode& mode, const CommandMode& source) {
+  for (const CommandDict::value_type& entry : source)
+    mode.add(entry.first, entry.second);
+}
+
+void insertTag(TagDict& t, const char* name, const char* tag) {
+  t.insert(TagDict::value_type(name, tag));
+}
+
+std::ostream& printTags(std::ostream& strm, const TagDict& t) {
+  for (const TagDict::value_type& entry : t)
+    strm << "  - " << entry.first << " : " << entry.second << std::endl;
+  return strm;
+}
+
+int checkName(const CommandMode& mode, const char* name) {
+  if (mode.findName(name) == nullptr) return 2;
+  std::vector<const char*> candidates;
+  mode.extensions(candidates, name);
+  if (candidates.size() < 2) return 1;
+  ambiguous(candidates, name);
+  return 0;
+}
+
+void activate(const CommandMode& mode) {
+  mode.entry();
+  modeStack.push(&mode);
+}
+
+void exitMode() {
+  assert(!modeStack.empty());
+  modeStack.top()->exit();
+  modeStack.pop();
+}
+
+void exitInteractive() {
+  while (!modeStack.empty()) exitMode();
+  runFlag = false;
+}
+
+input::InputBuffer& currentLine() { return commandLine; }
+
+const CommandMode& currentMode() {
+  assert(!modeStack.empty());
+  return *modeStack.top();
+}
+
+void defaultError(const char* name) {
+  std::cout << name << ": not found" << std::endl;
+}
+
+void relax_f() {}
+
+void run(const CommandMode& initial) {
+  try {
+    activate(initial);
+    runFlag = true;
+    while (runFlag && !modeStack.empty()) {
+      const CommandMode* mode = modeStack.top();
+      const char* name = getCommand(mode);
+      std::vector<const char*> candidates;
+      mode->extensions(candidates, name);
+      if (candidates.empty())
+        mode->error(name);
+      else if (candidates.size() == 1 ||
+               std::strcmp(name, candidates[0]) == 0)
+        execute(candidates[0], mode);
+      else
+        ambiguous(candidates, name);
+    }
+  } catch (const EntryError&) {
+  }
+}
+
+}  // namespace commands
+}  // namespace kalvor

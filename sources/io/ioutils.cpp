@@ -1,0 +1,132 @@
+#include "ioutils.h"
+
+#include <cassert>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+
+#include <readline/readline.h>
+
+#include "error.h"
+#include "interactive.h"
+
+namespace kalvor {
+namespace ioutils {
+
+namespace {
+
+bool isIn(char c, const char* set) {
+  return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+// The length of the next piece of line from p, for a window of len
+// characters: up to the last character of pre in (p, p + len], else through
+// the last character of post in [p, p + len), else hard. Every position
+// looked at must lie inside line.
+std::size_t pieceLength(const std::string& line, std::size_t p,
+                        std::size_t len, std::size_t hard, const char* pre,
+                        const char* post) {
+  for (std::size_t q = p + len; q > p; --q)
+    if (isIn(line[q], pre)) return q - p;
+  for (std::size_t q = p + len; q-- > p;)
+    if (isIn(line[q], post)) return q - p + 1;
+  return hard;
+}
+
+const char* outputPrompt = "Name an output file (return for stdout, ? to abandon): ";
+
+// Puts back the line editor's completion hooks on leaving a scope.
+class CompletionHooks {
+ public:
+  CompletionHooks()
+      : d_entry(rl_completion_entry_function),
+        d_display(rl_completion_display_matches_hook) {}
+  ~CompletionHooks() {
+    rl_completion_entry_function = d_entry;
+    rl_completion_display_matches_hook = d_display;
+  }
+  CompletionHooks(const CompletionHooks&) = delete;
+  CompletionHooks& operator=(const CompletionHooks&) = delete;
+
+ private:
+  rl_compentry_func_t* d_entry;
+  rl_compdisp_func_t* d_display;
+};
+
+}  // namespace
+
+unsigned digits(ulong32 a, ulong32 base) {
+  assert(base >= 2);
+  unsigned d = 1;
+  for (; a >= base; a /= base) ++d;
+  return d;
+}
+
+std::istream& skipSpaces(std::istream& strm) {
+  while (std::isspace(strm.peek())) strm.get();
+  return strm;
+}
+
+std::ostream& foldLine(std::ostream& strm, const std::string& line,
+                       const char* pre, const char* post, unsigned indent,
+                       unsigned width) {
+  assert(indent < width);
+  const std::size_t n = line.size();
+  if (n <= width) return strm << line;
+
+  // The first line carries no indentation, yet its hard cut is also
+  // width - indent characters long.
+  const std::size_t window = width - indent;
+  std::size_t p = pieceLength(line, 0, width, window, pre, post);
+  strm << line.substr(0, p) << '\n';
+
+  // While the rest does not fit, n - p > window: the window lies inside line.
+  while ((n - p) + indent > width) {
+    const std::size_t len = pieceLength(line, p, window, window, pre, post);
+    strm << std::setw(indent) << "" << line.substr(p, len) << '\n';
+    p += len;
+  }
+  return strm << std::setw(indent) << "" << line.substr(p);
+}
+
+OutputFile::OutputFile() : d_stream(&std::cout) {
+  for (;;) {
+    const std::string name = interactive::getFileName(outputPrompt);
+    if (name.empty()) return;
+    std::unique_ptr<std::ofstream> file(
+        new std::ofstream(name, std::ios_base::out | std::ios_base::trunc));
+    if (file->is_open()) {
+      d_file = std::move(file);
+      d_stream = d_file.get();
+      return;
+    }
+    std::cerr << "Failed to open file for writing, try again." << std::endl;
+  }
+}
+
+OutputFile::~OutputFile() {}
+
+InputFile::InputFile(std::string what, std::ios_base::openmode mode) {
+  const CompletionHooks saved;  // put back also when "?" leaves
+  rl_completion_entry_function = nullptr;
+  rl_completion_display_matches_hook = nullptr;
+
+  const std::string prompt = "Give input file for " + what + " (? to abandon): ";
+  for (;;) {
+    const std::string name = interactive::getFileName(prompt);
+    // A directory opens, but nothing can be read from it.
+    std::error_code ec;
+    if (!name.empty() && !std::filesystem::is_directory(name, ec)) {
+      d_stream.reset(new std::ifstream(name, mode | std::ios_base::in));
+      if (d_stream->is_open()) return;
+    }
+    std::cout << "Failure opening file, try again." << std::endl;
+  }
+}
+
+InputFile::~InputFile() {}
+
+}  // namespace ioutils
+}  // namespace kalvor
