@@ -6,10 +6,34 @@
 #include <iosfwd>
 #include <vector>
 
+#include "bitmap.h"
+#include "bitset.h"
 #include "constants.h"
+#include "matrix.h"
 
 namespace kalvor {
 namespace prettyprint {
+
+// pre, the numbers s+1 of the members s < rank of d in increasing order
+// separated by sep, then post.
+std::ostream& printDescentSet(std::ostream& strm, const RankFlags& d,
+                              unsigned rank, const char* sep, const char* pre,
+                              const char* post);
+
+// n characters, "1" for a member of b and "0" otherwise, position 0 first.
+std::ostream& prettyPrint(std::ostream& strm, const bitset::BitSet<16>& b,
+                          unsigned n);
+// The same for positions 0 to n-1 of a bitmap, n = 0 meaning its capacity;
+// positions at or beyond the capacity print "0".
+std::ostream& prettyPrint(std::ostream& strm, const bitmap::BitMap& b,
+                          ulong32 n);
+
+// The rows of m, every entry right-aligned in a field of width characters,
+// each row followed by a line end.
+std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<int>& m,
+                          unsigned long width);
+std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<ulong32>& m,
+                          unsigned long width);
 
 // The vectors of b as columns: line i holds entry i of every vector, each
 // right-aligned in a field of width 4, then a line end. Nothing for an

@@ -32,6 +32,50 @@ TEST(PrintBasisTest, VectorsBecomeColumns) {
   EXPECT_EQ("", e.str());
 }
 
+TEST(PrintDescentSetTest, MembersBelowTheRankCountFromOne) {
+  const struct {
+    ulong32 bits;
+    unsigned rank;
+    const char* printed;
+  } cases[] = {{0x0, 4, "{}"},        {0x1, 4, "{1}"},
+               {0xB, 4, "{1,2,4}"},   {0xB, 2, "{1,2}"},
+               {0x8000, 16, "{16}"},  {0x8000, 15, "{}"}};
+  for (const auto& c : cases) {
+    std::ostringstream s;
+    prettyprint::printDescentSet(s, RankFlags(c.bits), c.rank, ",", "{", "}");
+    EXPECT_EQ(c.printed, s.str()) << c.bits << " " << c.rank;
+  }
+}
+
+TEST(PrettyPrintTest, BitSetsAndBitMaps) {
+  std::ostringstream s;
+  prettyprint::prettyPrint(s, bitset::BitSet<16>(0x5), 4);
+  s << "|";
+  bitmap::BitMap b(35);
+  b.insert(0);
+  b.insert(33);
+  prettyprint::prettyPrint(s, b, 0);
+  s << "|";
+  prettyprint::prettyPrint(s, b, 37);  // past the capacity: zeros
+  EXPECT_EQ("1010|" + std::string("1") + std::string(32, '0') + "10|" + "1" +
+                std::string(32, '0') + "1000",
+            s.str());
+}
+
+TEST(PrintMatrixTest, RowsInFieldsOfTheWidth) {
+  matrix::Matrix<int> m(2, 3);
+  m(0, 0) = 2;
+  m(0, 1) = -1;
+  m(1, 2) = -10;
+  matrix::Matrix<ulong32> u(1, 2);
+  u(0, 1) = 4294967295u;
+  std::ostringstream s;
+  prettyprint::printMatrix(s, m, 4);
+  prettyprint::printMatrix(s, u, 11);
+  prettyprint::printMatrix(s, matrix::Matrix<int>(), 4);
+  EXPECT_EQ("   2  -1   0\n   0   0 -10\n          0 4294967295\n", s.str());
+}
+
 TEST(PrettyPrintTest, NumberList) {
   std::ostringstream s;
   prettyprint::prettyPrint(s, std::vector<ulong32>{});
