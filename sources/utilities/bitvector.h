@@ -20,6 +20,7 @@
 #include "bitset.h"
 #include "comparison.h"
 #include "constants.h"
+#include "matrix.h"
 
 namespace kalvor {
 namespace bitvector {
@@ -201,6 +202,9 @@ class BitMatrix {
   // The matrix whose columns are the vectors of list, in order; its row
   // count is the size of list[0] (0 for an empty list).
   explicit BitMatrix(const std::vector<BitVector<n>>& list);
+  // The reduction of an integer matrix mod 2: entry (i, j) = M(i, j) AND 1.
+  // Throws std::length_error when M has more than n rows.
+  explicit BitMatrix(const matrix::Matrix<int>& M);
 
   ulong32 numRows() const { return d_rows; }
   ulong32 numColumns() const { return d_columns; }
@@ -481,6 +485,16 @@ BitMatrix<n>::BitMatrix(const std::vector<BitVector<n>>& list)
       d_columns(static_cast<ulong32>(list.size())) {
   d_data.reserve(list.size());
   for (const BitVector<n>& v : list) d_data.push_back(v.data());
+}
+
+template <unsigned n>
+BitMatrix<n>::BitMatrix(const matrix::Matrix<int>& M)
+    : d_data(M.numColumns()), d_rows(M.numRows()), d_columns(M.numColumns()) {
+  if (d_rows > n)
+    throw std::length_error("bitvector: integer matrix taller than the width");
+  for (ulong32 i = 0; i < d_rows; ++i)
+    for (ulong32 j = 0; j < d_columns; ++j)
+      if (M(i, j) & 1) d_data[j].set(i);
 }
 
 template <unsigned n>

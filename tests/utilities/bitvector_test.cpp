@@ -417,6 +417,32 @@ TEST(BitMatrix, ShapeRowsAndProducts) {
   EXPECT_EQ(m, BitMatrix<16>(3, 3));
 }
 
+TEST(BitMatrix, ReductionOfIntegerMatrices) {
+  matrix::Matrix<int> M(2, 3);
+  M(0, 0) = -1;
+  M(0, 1) = 2;
+  M(1, 1) = -3;
+  M(1, 2) = 4;
+  const BitMatrix<16> m(M);
+  EXPECT_EQ(m.numRows(), 2u);
+  EXPECT_EQ(m.numColumns(), 3u);
+  EXPECT_EQ(str(m.column(0)), "10");
+  EXPECT_EQ(str(m.column(1)), "01");
+  EXPECT_EQ(str(m.column(2)), "00");
+  EXPECT_EQ(BitMatrix<16>(matrix::Matrix<int>()), BitMatrix<16>());
+  EXPECT_THROW(BitMatrix<16>(matrix::Matrix<int>(17, 1)), std::length_error);
+  // (tau + I) mod 2 for tau the exchange of two coordinates: its kernel is
+  // spanned by (1, 1).
+  matrix::Matrix<int> tau(2, 2);
+  tau(0, 1) = tau(1, 0) = 1;
+  BitMatrix<16> q(tau), id;
+  bitvector::identityMatrix(id, 2);
+  q += id;
+  std::vector<BV> k;
+  q.kernel(k);
+  EXPECT_EQ(strs(k), (std::vector<std::string>{"11"}));
+}
+
 // Cutting rows clears what they held: growing the matrix again shows zeros,
 // and products and kernels see only the kept rows.
 TEST(BitMatrix, ResizeToFewerRowsClearsTheDroppedBits) {
