@@ -43,5 +43,10 @@ std::ostream& operator<<(std::ostream& out, const weyl::WeylWord& w) {
   return out;
 }
 
+std::ostream& operator<<(std::ostream& out, const bitvector::BitVector<RANK_MAX>& v) {
+  for (unsigned i = 0; i < v.size(); ++i) out << (v.test(i) ? '1' : '0');
+  return out;
+}
+
 }  // namespace basic_io
 }  // namespace kalvor

@@ -3,7 +3,7 @@
 // The binary files store unsigned integers least significant byte first;
 // put_int and write_bytes write them, read_var_bytes reads them back.
 // The printers write integer vectors as [1,-2,0], Weyl words 1-based as
-// 1,3,2, and seqPrint writes any range with a prefix, a separator and a
+// 1,3,2, vectors over Z/2 as 1010, and seqPrint writes any range with a prefix, a separator and a
 // suffix, each element by its own printer. Numbers use the stream's own
 // formatting.
 //
@@ -18,6 +18,7 @@
 #include <ostream>
 #include <vector>
 
+#include "bitvector.h"
 #include "constants.h"
 #include "weyltypes.h"
 
@@ -52,6 +53,10 @@ std::ostream& operator<<(std::ostream& out, const std::vector<ulong32>& v);
 // A Weyl word: each generator number plus one, joined by ","; the empty
 // word prints nothing.
 std::ostream& operator<<(std::ostream& out, const weyl::WeylWord& w);
+
+// A vector over Z/2: one character per coordinate, coordinate 0 first, "1"
+// for a set coordinate and "0" otherwise; size 0 prints nothing.
+std::ostream& operator<<(std::ostream& out, const bitvector::BitVector<RANK_MAX>& v);
 
 // Writes pre, the elements of [first, last) separated by sep, then post.
 // The range is read once.

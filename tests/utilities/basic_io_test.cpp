@@ -125,6 +125,21 @@ TEST(TextForms, VectorsAndWeylWords) {
   EXPECT_EQ(print(weyl::WeylWord{15, 15}), "16,16");
 }
 
+TEST(TextForms, VectorsOverZ2) {
+  typedef bitvector::BitVector<RANK_MAX> Vector;
+  EXPECT_EQ(print(Vector(4).set(0).set(2)), "1010");
+  EXPECT_EQ(print(Vector()), "");
+  EXPECT_EQ(print(Vector(3)), "000");
+  Vector full(16);
+  for (unsigned i = 0; i < 16; ++i) full.set(i);
+  EXPECT_EQ(print(full), "1111111111111111");
+
+  const std::vector<Vector> list = {Vector(2).set(1), Vector(3).set(0)};
+  std::ostringstream out;
+  basic_io::seqPrint(out, list.begin(), list.end(), ",", "(", ")");
+  EXPECT_EQ(out.str(), "(01,100)");
+}
+
 TEST(TextForms, SeqPrintWritesSeparatorsBetweenElementsOnly) {
   struct Case {
     std::vector<unsigned> values;
