@@ -48,5 +48,13 @@ std::ostream& operator<<(std::ostream& out, const bitvector::BitVector<RANK_MAX>
   return out;
 }
 
+std::ostream& operator<<(std::ostream& out, const lietype::SimpleLieType& t) {
+  return out << t.first << t.second;
+}
+
+std::ostream& operator<<(std::ostream& out, const lietype::LieType& lt) {
+  return seqPrint(out, lt.begin(), lt.end(), ".", "", "");
+}
+
 }  // namespace basic_io
 }  // namespace kalvor

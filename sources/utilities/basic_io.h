@@ -3,9 +3,9 @@
 // The binary files store unsigned integers least significant byte first;
 // put_int and write_bytes write them, read_var_bytes reads them back.
 // The printers write integer vectors as [1,-2,0], Weyl words 1-based as
-// 1,3,2, vectors over Z/2 as 1010, and seqPrint writes any range with a prefix, a separator and a
-// suffix, each element by its own printer. Numbers use the stream's own
-// formatting.
+// 1,3,2, vectors over Z/2 as 1010, Lie types as A4.B3.T1, and seqPrint
+// writes any range with a prefix, a separator and a suffix, each element by
+// its own printer. Numbers use the stream's own formatting.
 //
 // The printers of standard types live in this namespace, where argument-
 // dependent lookup does not find them: callers bring them in with
@@ -20,6 +20,7 @@
 
 #include "bitvector.h"
 #include "constants.h"
+#include "lietype.h"
 #include "weyltypes.h"
 
 namespace kalvor {
@@ -57,6 +58,13 @@ std::ostream& operator<<(std::ostream& out, const weyl::WeylWord& w);
 // A vector over Z/2: one character per coordinate, coordinate 0 first, "1"
 // for a set coordinate and "0" otherwise; size 0 prints nothing.
 std::ostream& operator<<(std::ostream& out, const bitvector::BitVector<RANK_MAX>& v);
+
+// A simple Lie type: the letter, then the rank in decimal, as A4.
+std::ostream& operator<<(std::ostream& out, const lietype::SimpleLieType& t);
+
+// A Lie type: the factors joined by ".", as A4.B3.T1; the empty type prints
+// nothing.
+std::ostream& operator<<(std::ostream& out, const lietype::LieType& lt);
 
 // Writes pre, the elements of [first, last) separated by sep, then post.
 // The range is read once.

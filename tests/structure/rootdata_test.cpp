@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arithmetic.h"
+#include "basic_io.h"
 
 namespace kalvor {
 namespace {
@@ -298,6 +299,10 @@ TEST(RootDatumAccess, A2RangesAndCoordinates) {
   EXPECT_EQ(WeightList(rd.beginPosCoroot(), rd.endPosCoroot()),
             (WeightList{{0, 1}, {1, 1}, {1, 0}}));
   EXPECT_EQ(rd.endPosRoot() - rd.beginPosRoot(), 3);
+  std::ostringstream text;
+  basic_io::seqPrint(text, rd.beginPosCoroot(), rd.endPosCoroot(), ",", "{",
+                     "}");
+  EXPECT_EQ(text.str(), "{[0,1],[1,1],[1,0]}");
 
   const matrix::Matrix<int> S(rd.beginSimpleRoot(), rd.endSimpleRoot(),
                               tags::IteratorTag());

@@ -140,6 +140,14 @@ TEST(TextForms, VectorsOverZ2) {
   EXPECT_EQ(out.str(), "(01,100)");
 }
 
+TEST(TextForms, LieTypes) {
+  EXPECT_EQ(print(lietype::SimpleLieType('A', 4)), "A4");
+  EXPECT_EQ(print(lietype::SimpleLieType('T', 16)), "T16");
+  EXPECT_EQ(print(lietype::LieType{{'A', 4}, {'B', 3}, {'T', 1}}), "A4.B3.T1");
+  EXPECT_EQ(print(lietype::LieType{{'f', 4}}), "f4");
+  EXPECT_EQ(print(lietype::LieType{}), "");
+}
+
 TEST(TextForms, SeqPrintWritesSeparatorsBetweenElementsOnly) {
   struct Case {
     std::vector<unsigned> values;
