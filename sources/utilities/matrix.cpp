@@ -1,6 +1,8 @@
 #include "matrix.h"
 
 #include <cassert>
+#include <climits>
+#include <cstdint>
 #include <cstddef>
 #include <stdexcept>
 #include <type_traits>
@@ -390,9 +392,15 @@ void Matrix<int>::invert(int& d) {
     steps.reduceAndClear(i);
     steps.reduceBlock(i);
   }
-  // The diagonal holds the successive quotients of the invariant factors.
-  for (ulong32 j = 1; j < n; ++j)
-    (*this)(j, j) = intutils::wrapMul((*this)(j, j), (*this)(j - 1, j - 1));
+  // The diagonal holds the successive quotients of the invariant factors;
+  // their products must fit in an int, or the divisions below would fail.
+  std::int64_t factor = 1;
+  for (ulong32 j = 0; j < n; ++j) {
+    factor *= (*this)(j, j);
+    if (factor <= 0 || factor > INT_MAX)
+      throw std::overflow_error("matrix inversion: denominator overflow");
+    (*this)(j, j) = static_cast<int>(factor);
+  }
   d = (*this)(n - 1, n - 1);
   for (ulong32 j = 0; j < n; ++j) (*this)(j, j) = d / (*this)(j, j);
   Matrix<int> result = v * *this * u;

@@ -151,6 +151,9 @@ class Matrix {
   // Replaces a square matrix M by d * M^-1, d the largest invariant factor
   // of M, so that M * result = d * I. The 0 x 0 matrix gives d = 1; a
   // singular matrix gives d = 0 and is left partly reduced (meaningless).
+  // Throws std::overflow_error when a product of pivots leaves the positive
+  // int range (huge entries only; entries wrap earlier without notice), so
+  // that the final divisions are always defined.
   void invert(T& d);
 
   // The same with d dropped: the inverse of a unimodular matrix.

@@ -117,6 +117,17 @@ TEST(Matrix, SingularMatricesGiveDenominatorZero) {
   }
 }
 
+// The denominator of (-2^31) would be 2^31.
+TEST(Matrix, InvertRefusesADenominatorBeyondTheIntRange) {
+  IntMatrix m = fromRows({{INT_MIN}});
+  int d;
+  EXPECT_THROW(m.invert(d), std::overflow_error);
+  m = fromRows({{INT_MIN + 1}});
+  m.invert(d);
+  EXPECT_EQ(d, INT_MAX);
+  EXPECT_EQ(m, fromRows({{-1}}));
+}
+
 TEST(Matrix, AbsMinPosAndIsZero) {
   typedef IntMatrix::index_pair P;
   EXPECT_EQ(fromRows({{0, 3}, {-2, 5}}).absMinPos(0, 0), P(1, 0));
