@@ -4,10 +4,24 @@
 #include <iomanip>
 #include <ostream>
 
+#include "basic_io.h"
+
 namespace kalvor {
 namespace prettyprint {
 
 namespace {
+
+using basic_io::operator<<;
+
+std::ostream& printVectors(std::ostream& strm, const rootdata::RootList& l,
+                           const latticetypes::WeightList& v,
+                           const char* sep) {
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (i > 0) strm << sep;
+    strm << v[l[i]];
+  }
+  return strm;
+}
 
 template <typename T>
 std::ostream& printRows(std::ostream& strm, const matrix::Matrix<T>& m,
@@ -83,13 +97,58 @@ std::ostream& printMonomial(std::ostream& strm, unsigned c, unsigned d,
   return strm;
 }
 
-std::ostream& prettyPrint(std::ostream& strm, const std::vector<ulong32>& v) {
-  strm << "[";
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i > 0) strm << ",";
-    strm << v[i];
+std::ostream& printPol(std::ostream& strm,
+                       const polynomials::Polynomial<ulong32>& p,
+                       const char* x) {
+  if (p.isZero()) return strm << "0";
+  bool first = true;
+  for (std::size_t d = p.size(); d-- > 0;) {
+    if (p[d] == 0) continue;
+    if (!first) strm << "+";
+    printMonomial(strm, p[d], d, x);
+    first = false;
   }
-  return strm << "]";
+  return strm;
+}
+
+std::ostream& printRoot(std::ostream& strm, const rootdata::RootNbr& n,
+                        const rootdata::RootDatum& rd) {
+  return strm << rd.root(n);
+}
+
+std::ostream& printCoroot(std::ostream& strm, const rootdata::RootNbr& n,
+                          const rootdata::RootDatum& rd) {
+  return strm << rd.coroot(n);
+}
+
+std::ostream& printRootList(std::ostream& strm, const rootdata::RootList& l,
+                            const rootdata::RootDatum& rd, const char* sep) {
+  return printVectors(strm, l, rd.roots(), sep);
+}
+
+std::ostream& printCorootList(std::ostream& strm, const rootdata::RootList& l,
+                              const rootdata::RootDatum& rd, const char* sep) {
+  return printVectors(strm, l, rd.coroots(), sep);
+}
+
+std::ostream& printInRootBasis(std::ostream& strm, rootdata::RootNbr n,
+                               const rootdata::RootDatum& rd) {
+  return strm << rd.inSimpleRoots(n);
+}
+
+std::ostream& printInRootBasis(std::ostream& strm, const rootdata::RootSet& s,
+                               const rootdata::RootDatum& rd) {
+  bool first = true;
+  for (const ulong32 n : s) {
+    if (!first) strm << '\n';
+    printInRootBasis(strm, n, rd);
+    first = false;
+  }
+  return strm << '\n';
+}
+
+std::ostream& prettyPrint(std::ostream& strm, const std::vector<ulong32>& v) {
+  return strm << v;
 }
 
 }  // namespace prettyprint

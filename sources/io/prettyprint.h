@@ -10,6 +10,8 @@
 #include "bitset.h"
 #include "constants.h"
 #include "matrix.h"
+#include "polynomials.h"
+#include "rootdata.h"
 
 namespace kalvor {
 namespace prettyprint {
@@ -45,6 +47,31 @@ std::ostream& printBasis(std::ostream& strm,
 // then "^" d when d > 1.
 std::ostream& printMonomial(std::ostream& strm, unsigned c, unsigned d,
                             const char* x);
+
+// p in the indeterminate x, terms from the highest degree down joined by
+// "+" (2q^3+q+1); "0" for the zero polynomial.
+std::ostream& printPol(std::ostream& strm,
+                       const polynomials::Polynomial<ulong32>& p,
+                       const char* x);
+
+// Root (coroot) n in lattice coordinates, as an integer vector.
+std::ostream& printRoot(std::ostream& strm, const rootdata::RootNbr& n,
+                        const rootdata::RootDatum& rd);
+std::ostream& printCoroot(std::ostream& strm, const rootdata::RootNbr& n,
+                          const rootdata::RootDatum& rd);
+// The roots (coroots) numbered in l, in list order, separated by sep.
+std::ostream& printRootList(std::ostream& strm, const rootdata::RootList& l,
+                            const rootdata::RootDatum& rd, const char* sep);
+std::ostream& printCorootList(std::ostream& strm, const rootdata::RootList& l,
+                              const rootdata::RootDatum& rd, const char* sep);
+
+// Root n in the basis of the simple roots, as an integer vector.
+std::ostream& printInRootBasis(std::ostream& strm, rootdata::RootNbr n,
+                               const rootdata::RootDatum& rd);
+// Each member of s, increasing, in the basis of the simple roots, one per
+// line ("\n" after the last); an empty set prints a single "\n".
+std::ostream& printInRootBasis(std::ostream& strm, const rootdata::RootSet& s,
+                               const rootdata::RootDatum& rd);
 
 // "[" the numbers of v joined by "," "]".
 std::ostream& prettyPrint(std::ostream& strm, const std::vector<ulong32>& v);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "prerootdata.h"
+
 namespace kalvor {
 namespace {
 
@@ -74,6 +76,55 @@ TEST(PrintMatrixTest, RowsInFieldsOfTheWidth) {
   prettyprint::printMatrix(s, u, 11);
   prettyprint::printMatrix(s, matrix::Matrix<int>(), 4);
   EXPECT_EQ("   2  -1   0\n   0   0 -10\n          0 4294967295\n", s.str());
+}
+
+TEST(PrintPolTest, Table) {
+  polynomials::Polynomial<ulong32> q2plus1(2), threeQ(1), cubic(3);
+  q2plus1[0] = 1;
+  threeQ[1] = 3;
+  cubic[3] = 2;
+  cubic[0] = cubic[1] = 1;
+  const struct {
+    polynomials::Polynomial<ulong32> p;
+    const char* printed;
+  } cases[] = {{polynomials::Polynomial<ulong32>(), "0"},
+               {polynomials::Polynomial<ulong32>(0), "1"},
+               {polynomials::Polynomial<ulong32>(1), "q"},
+               {q2plus1, "q^2+1"},
+               {threeQ, "3q"},
+               {cubic, "2q^3+q+1"}};
+  for (const auto& c : cases) {
+    std::ostringstream s;
+    prettyprint::printPol(s, c.p, "q");
+    EXPECT_EQ(c.printed, s.str());
+  }
+}
+
+// A1 in the simply connected lattice: roots -2, 2 and coroots -1, 1 in
+// lattice coordinates; -1 and 1 in the simple-root basis.
+TEST(PrintRootsTest, SimplyConnectedA1) {
+  const rootdata::RootDatum rd(
+      prerootdata::PreRootDatum(lietype::LieType{{'A', 1}}, {{1}}));
+  std::ostringstream s;
+  for (rootdata::RootNbr n = 0; n < rd.numRoots(); ++n)
+    prettyprint::printInRootBasis(s, n, rd) << "|";
+  prettyprint::printInRootBasis(s, rd.posRootSet(), rd);
+  prettyprint::printInRootBasis(s, rootdata::RootSet(rd.numRoots()), rd);
+  prettyprint::printRoot(s, 1, rd) << "|";
+  prettyprint::printCoroot(s, 1, rd) << "|";
+  prettyprint::printRootList(s, {1, 0}, rd, ",") << "|";
+  prettyprint::printCorootList(s, {1, 0}, rd, ",");
+  EXPECT_EQ("[-1]|[1]|[1]\n\n[2]|[1]|[2],[-2]|[1],[-1]", s.str());
+}
+
+// A2 simply connected: alpha1 = [2,-1], alpha2 = [-1,2], their sum [1,1];
+// in increasing lexicographic order alpha2, alpha1+alpha2, alpha1.
+TEST(PrintRootsTest, PositiveRootsOfA2OnePerLine) {
+  const rootdata::RootDatum rd(prerootdata::PreRootDatum(
+      lietype::LieType{{'A', 2}}, {{1, 0}, {0, 1}}));
+  std::ostringstream s;
+  prettyprint::printInRootBasis(s, rd.posRootSet(), rd);
+  EXPECT_EQ("[0,1]\n[1,1]\n[1,0]\n", s.str());
 }
 
 TEST(PrettyPrintTest, NumberList) {
