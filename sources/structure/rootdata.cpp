@@ -1,6 +1,7 @@
 #include "rootdata.h"
 
 #include <algorithm>
+#include <cassert>
 #include <deque>
 #include <map>
 #include <utility>
@@ -390,6 +391,7 @@ bool sumIsRoot(const LatticeElt& a, const LatticeElt& b, const RootDatum& rd) {
 }
 
 void rootBasis(RootList& rl, RootSet S, const RootDatum& rd) {
+  S.set_capacity(rd.numRoots());
   S &= rd.posRootSet();
   const LatticeElt v = rd.twoRho(S);
   RootList result;
@@ -424,8 +426,10 @@ void strongOrthogonalize(RootList& rl, const RootDatum& rd) {
       const LatticeElt a = rd.root(rl[j]);
       const LatticeElt b = rd.root(rl[i]);
       if (!sumIsRoot(a, b, rd)) continue;
+      const RootNbr minus = findVector(rd.roots(), difference(a, b));
+      if (minus == rd.numRoots()) continue;  // not a B2 pair: keep it
       rl[j] = findVector(rd.roots(), sum(a, b));
-      rl[i] = findVector(rd.roots(), difference(a, b));
+      rl[i] = minus;
     }
 }
 
@@ -466,8 +470,10 @@ void toMatrix(matrix::Matrix<int>& M, const weyl::WeylWord& ww,
               const RootDatum& rd) {
   matrix::Matrix<int> result;
   matrix::identityMatrix(result, rd.rank());
-  for (weyl::Generator k : ww)
+  for (weyl::Generator k : ww) {
+    assert(k < rd.semisimpleRank());
     result *= rd.rootReflection(rd.simpleRootNbr(k));
+  }
   M.swap(result);
 }
 

@@ -19,6 +19,7 @@
 // coordinates; R_r is the reflection matrix of root r.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -107,20 +108,30 @@ class RootDatum {
   ulong32 numRoots() const { return d_roots.size(); }
   ulong32 numPosRoots() const { return d_roots.size() / 2; }
 
-  const latticetypes::LatticeElt& root(RootNbr r) const { return d_roots[r]; }
+  const latticetypes::LatticeElt& root(RootNbr r) const {
+    assert(r < numRoots());
+    return d_roots[r];
+  }
   const latticetypes::LatticeElt& coroot(RootNbr r) const {
+    assert(r < numRoots());
     return d_coroots[r];
   }
   const latticetypes::WeightList& roots() const { return d_roots; }
   const latticetypes::WeightList& coroots() const { return d_coroots; }
 
   // The number of simple root k.
-  RootNbr simpleRootNbr(size_t k) const { return d_simpleRoots[k]; }
+  RootNbr simpleRootNbr(size_t k) const {
+    assert(k < d_simpleRoots.size());
+    return d_simpleRoots[k];
+  }
   const RootList& simpleRootList() const { return d_simpleRoots; }
   // The positive root numbers, increasing.
   const RootList& posRootList() const { return d_posRoots; }
   // The number of -alpha_r.
-  RootNbr rootMinus(RootNbr r) const { return d_negatives[r]; }
+  RootNbr rootMinus(RootNbr r) const {
+    assert(r < numRoots());
+    return d_negatives[r];
+  }
 
   // A number at or beyond the number of roots is neither positive nor simple.
   bool isPosRoot(RootNbr r) const {
@@ -149,6 +160,7 @@ class RootDatum {
 
   // Entry j is the number of s_k(alpha_j).
   const setutils::Permutation& simpleRootPermutation(size_t k) const {
+    assert(k < d_permutations.size());
     return d_permutations[k];
   }
 
@@ -297,7 +309,8 @@ bool sumIsRoot(const latticetypes::LatticeElt& a,
 
 // Root subsystems.
 
-// rl := the simple basis, increasing, of the positive roots among S.
+// rl := the simple basis, increasing, of the positive roots among S. S is
+// taken to the capacity N first.
 void rootBasis(RootList& rl, RootSet S, const RootDatum& rd);
 void rootBasis(RootList& rl, const RootList& l, const RootDatum& rd);
 
@@ -307,7 +320,8 @@ void makeOrthogonal(RootList& out, const RootList& a, const RootList& b,
                     const RootDatum& rd);
 
 // Rewrites a list of mutually orthogonal roots into a strongly orthogonal
-// one: a pair (a, b) whose sum is a root becomes (a + b, a - b).
+// one: a pair (a, b) whose sum is a root becomes (a + b, a - b). A pair
+// whose difference is not a root (never for orthogonal roots) is kept.
 void strongOrthogonalize(RootList& rl, const RootDatum& rd);
 
 // Weyl words.

@@ -220,6 +220,12 @@ TEST(RootDatumOperations, A2Words) {
   EXPECT_EQ(rows(out), (Rows{{0, 1}, {1, 0}}));
 
   EXPECT_EQ(rd.rootPermutation(identity(2)), (RootList{0, 1, 2, 3, 4, 5}));
+
+  // Simple roots of A2 add up to a root but are not orthogonal: their
+  // difference is no root, and the pair is kept rather than replaced by N.
+  RootList rl = {5, 2};
+  rootdata::strongOrthogonalize(rl, rd);
+  EXPECT_EQ(rl, (RootList{5, 2}));
   // a matrix that maps no root to a root
   matrix::Matrix<int> twice = identity(2);
   twice(0, 0) = twice(1, 1) = 2;
@@ -233,6 +239,8 @@ TEST(RootDatumOperations, B2Subsystems) {
   EXPECT_EQ(rl, (RootList{7, 5}));
 
   rootdata::rootBasis(rl, setOf({1, 3, 4, 6}, 8), rd);
+  EXPECT_EQ(rl, (RootList{4, 6}));
+  rootdata::rootBasis(rl, setOf({1, 3, 4, 6}, 100), rd);  // larger capacity
   EXPECT_EQ(rl, (RootList{4, 6}));
   rootdata::rootBasis(rl, RootList{6, 1, 4, 3}, rd);
   EXPECT_EQ(rl, (RootList{4, 6}));
