@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dynkin.h"
+#include "rootdata.h"
 #include "setutils.h"
 
 namespace kalvor {
@@ -331,6 +332,23 @@ WeylElt WeylGroup::translation(const WeylElt& w,
     for (Generator a : d_transducer[j].word(w[j]))
       multIn(v, d_in[f[d_out[a]]]);
   return v;
+}
+
+void WeylGroup::act(const rootdata::RootDatum& rd, const WeylElt& w,
+                    latticetypes::LatticeElt& v) const {
+  for (unsigned j = d_rank; j-- > 0;) {
+    const WeylWord& ww = d_transducer[j].word(w[j]);
+    for (unsigned k = ww.size(); k-- > 0;)
+      rd.reflection(v, rd.simpleRootNbr(d_out[ww[k]]));
+  }
+}
+
+latticetypes::LatticeElt WeylGroup::imageBy(
+    const rootdata::RootDatum& rd, const WeylElt& w,
+    const latticetypes::LatticeElt& v) const {
+  latticetypes::LatticeElt image = v;
+  act(rd, w, image);
+  return image;
 }
 
 ulong32 WeylGroup::toUlong(const WeylElt& w) const {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "lietype.h"
+#include "prerootdata.h"
+#include "rootdata.h"
 #include "structure/cartan_matrices.h"
 #include "weylsize.h"
 
@@ -399,6 +402,63 @@ TEST(WeylGroup, LengthDistributionMatchesTheDegrees) {
     for (ulong32 k = 0; k < W.order().toUlong(); ++k)
       ++count[W.length(W.toWeylElt(k))];
     EXPECT_EQ(count, expected) << c.letter << c.n;
+  }
+}
+
+// The simply connected root datum of lt.
+rootdata::RootDatum rootDatum(const lietype::LieType& lt) {
+  latticetypes::WeightList b;
+  matrix::initBasis(b, lietype::rank(lt));
+  return rootdata::RootDatum(prerootdata::PreRootDatum(lt, b));
+}
+
+// The group of a root datum's Cartan matrix, torus factors included, has
+// the datum's positive roots as maximal length and the order of its type.
+TEST(WeylGroup, GroupsOfRootData) {
+  std::vector<lietype::LieType> types;
+  for (const TypeCase& c : typeCases()) types.push_back(c.type);
+  types.push_back({{'A', 1}, {'T', 1}});
+  types.push_back({{'T', 2}, {'B', 3}});
+  types.push_back({{'G', 2}, {'T', 1}, {'A', 2}});
+  types.push_back({{'T', 3}});
+  for (const lietype::LieType& lt : types) {
+    SCOPED_TRACE(name(lt));
+    const rootdata::RootDatum rd = rootDatum(lt);
+    const WeylGroup W(rd.cartanMatrix());
+    size::SizeType<signed char> formula;
+    weylsize::weylSize(formula, lt);
+    EXPECT_EQ(W.rank(), lietype::semisimpleRank(lt));
+    EXPECT_EQ(W.maxLength(), rd.numPosRoots());
+    EXPECT_EQ(W.order().toUlong(), formula.toUlong());
+  }
+}
+
+// The action on weights agrees with the matrix of the word, and w0 sends
+// 2rho to -2rho.
+TEST(WeylElt, ActionOnWeights) {
+  std::mt19937 rng(17);
+  const std::vector<lietype::LieType> types = {
+      {{'A', 3}}, {{'B', 4}}, {{'G', 2}, {'T', 1}}, {{'E', 6}}, {{'F', 4}}};
+  for (const lietype::LieType& lt : types) {
+    const rootdata::RootDatum rd = rootDatum(lt);
+    const WeylGroup W(rd.cartanMatrix());
+
+    latticetypes::LatticeElt minus = rd.twoRho();
+    for (int& x : minus) x = -x;
+    EXPECT_EQ(W.imageBy(rd, W.longest(), rd.twoRho()), minus) << name(lt);
+
+    for (unsigned k = 0; k < 20; ++k) {
+      const WeylElt w = randomElt(W, rng);
+      latticetypes::LatticeElt v(rd.rank());
+      for (int& x : v) x = int(rng() % 11) - 5;
+      matrix::Matrix<int> M;
+      rootdata::toMatrix(M, W.word(w), rd);
+      latticetypes::LatticeElt expected(rd.rank());
+      M.apply(expected, v);
+      latticetypes::LatticeElt image = v;
+      W.act(rd, w, image);
+      EXPECT_EQ(image, expected) << name(lt) << " " << show(w, W.rank());
+    }
   }
 }
 
