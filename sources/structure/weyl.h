@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -56,6 +57,7 @@ class WeylInterface {
  public:
   constexpr WeylInterface() : d_image{} {}
   WeylInterface(std::initializer_list<Generator> images) : d_image{} {
+    assert(images.size() <= RANK_MAX);
     unsigned i = 0;
     for (Generator g : images) d_image[i++] = g;
   }
@@ -154,6 +156,8 @@ class Transducer {
   std::vector<WeylWord> d_word;
 };
 
+inline void swap(Transducer& a, Transducer& b) noexcept { a.swap(b); }
+
 class WeylGroup {
  public:
   // The Weyl group of the square Cartan matrix M (of finite type), with the
@@ -175,9 +179,8 @@ class WeylGroup {
   const WeylInterface& twist() const { return d_twist; }
   Generator toInternal(Generator s) const { return d_in[s]; }
   Generator toOutside(Generator j) const { return d_out[j]; }
+  // The tables of internal generator j.
   const Transducer& transducer(Generator j) const { return d_transducer[j]; }
-  // The Coxeter matrix in the internal numbering.
-  const matrix::Matrix<int>& coxeterMatrix() const { return d_coxeter; }
 
   // Multiplication; w is changed in place. The int results are +1 when the
   // length grew and -1 when it shrank.

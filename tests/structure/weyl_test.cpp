@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hashtable.h"
 #include "lietype.h"
 #include "prerootdata.h"
 #include "rootdata.h"
@@ -151,10 +152,17 @@ TEST(WeylGroup, TransducerRowsAreMinimalRepresentatives) {
   }
 }
 
-TEST(WeylGroup, RefusesRankAboveSixteen) {
+// Elements hold 16 pieces of one byte each: more generators, or a
+// transducer of 255 rows or more (a matrix of infinite type), are refused.
+TEST(WeylGroup, RefusesTablesThatDoNotFit) {
   EXPECT_NO_THROW(group('B', 16));
   EXPECT_THROW(group('A', 17), std::length_error);
   EXPECT_THROW(group('D', 24), std::length_error);
+
+  matrix::Matrix<int> affineA2(3, 3);
+  for (unsigned i = 0; i < 3; ++i)
+    for (unsigned j = 0; j < 3; ++j) affineA2(i, j) = i == j ? 2 : -1;
+  EXPECT_THROW(WeylGroup{affineA2}, std::length_error);
 }
 
 TEST(WeylElt, ComparesBytewiseNotByLength) {
@@ -563,6 +571,21 @@ TEST(TwistedInvolution, HashCodes) {
     EXPECT_EQ(weyl::TI_Entry(c.w).hashCode(256), c.hash) << show(c.w, 3);
   // a hash is below any power-of-two modulus
   EXPECT_LT(weyl::TI_Entry(elt({200, 9, 7, 33})).hashCode(1024), 1024u);
+}
+
+// Interning every element of E6: numbers in order of first appearance, all
+// found again after the table has grown.
+TEST(TwistedInvolution, EntriesInAHashTable) {
+  const WeylGroup W = group('E', 6);
+  std::vector<weyl::TI_Entry> pool;
+  hashtable::HashTable<weyl::TI_Entry, ulong32> table(pool);
+  const ulong32 n = W.order().toUlong();
+  for (ulong32 k = 0; k < n; ++k)
+    ASSERT_EQ(table.match(W.toWeylElt(k)), k);
+  for (ulong32 k = 0; k < n; k += 97)
+    EXPECT_EQ(table.find(W.toWeylElt(k)), k);
+  EXPECT_EQ(table.match(W.longest()), n - 1);
+  EXPECT_EQ(pool.size(), n);
 }
 
 // Twisted involutions reached from the identity by random Cayley steps
