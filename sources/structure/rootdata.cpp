@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "dynkin.h"
 #include "smithnormal.h"
 
 namespace kalvor {
@@ -384,6 +385,10 @@ void cartanMatrix(matrix::Matrix<int>& M, const RootList& rl,
 
 void cartanMatrix(matrix::Matrix<int>& M, const RootDatum& rd) {
   rd.cartanMatrix().swap(M);
+}
+
+void lieType(lietype::LieType& lt, const RootList& rl, const RootDatum& rd) {
+  dynkin::lieType(lt, rd.cartanMatrix(rl));
 }
 
 bool sumIsRoot(const LatticeElt& a, const LatticeElt& b, const RootDatum& rd) {

@@ -28,6 +28,7 @@
 #include "constants.h"
 #include "lattice.h"
 #include "latticetypes.h"
+#include "lietype.h"
 #include "matrix.h"
 #include "prerootdata.h"
 #include "setutils.h"
@@ -302,6 +303,11 @@ void cartanMatrix(matrix::Matrix<int>& M, const RootList& rl,
                   const RootDatum& rd);
 // M := rd.cartanMatrix().
 void cartanMatrix(matrix::Matrix<int>& M, const RootDatum& rd);
+
+// lt := the Lie type of the Cartan matrix of rl, one factor per connected
+// component of its diagram (in the order of their smallest entries); rl
+// should be the simple basis of a root subsystem. Empty for an empty rl.
+void lieType(lietype::LieType& lt, const RootList& rl, const RootDatum& rd);
 
 // Whether the vector a + b is a root of rd.
 bool sumIsRoot(const latticetypes::LatticeElt& a,

@@ -601,6 +601,66 @@ TEST(RootDatumTypes, DualBasedInvolution) {
   }
 }
 
+// The W-orbit of simple root k, by the simple reflection permutations.
+RootList orbit(const RootDatum& rd, unsigned k) {
+  RootSet seen(rd.numRoots());
+  RootList list = {rd.simpleRootNbr(k)};
+  seen.insert(list[0]);
+  for (size_t i = 0; i < list.size(); ++i)
+    for (unsigned j = 0; j < rd.semisimpleRank(); ++j) {
+      const rootdata::RootNbr r = rd.simpleRootPermutation(j)[list[i]];
+      if (!seen.isElement(r)) {
+        seen.insert(r);
+        list.push_back(r);
+      }
+    }
+  return list;
+}
+
+// The roots of one length form a root system of a known type.
+TEST(RootDatumTypes, RootSubsystemsOfOneLength) {
+  const struct {
+    LieType type;
+    unsigned node;  // a simple root of the chosen length
+    LieType subsystem;
+  } cases[] = {
+      {{{'G', 2}}, 1, {{'A', 2}}},
+      {{{'G', 2}}, 0, {{'A', 2}}},
+      {{{'F', 4}}, 0, {{'D', 4}}},
+      {{{'F', 4}}, 3, {{'D', 4}}},
+      {{{'B', 5}}, 0, {{'D', 5}}},
+      {{{'B', 4}}, 3, {{'A', 1}, {'A', 1}, {'A', 1}, {'A', 1}}},
+      {{{'C', 4}}, 3, {{'A', 1}, {'A', 1}, {'A', 1}, {'A', 1}}},
+      {{{'C', 5}}, 0, {{'D', 5}}},
+      {{{'E', 6}}, 2, {{'E', 6}}},
+      {{{'A', 2}, {'B', 2}}, 0, {{'A', 2}}},
+  };
+  for (const auto& c : cases) {
+    const RootDatum rd = datum(c.type, standardBasis(lietype::rank(c.type)));
+    RootList rl;
+    rootdata::rootBasis(rl, orbit(rd, c.node), rd);
+    LieType lt;
+    rootdata::lieType(lt, rl, rd);
+    EXPECT_EQ(lt, c.subsystem) << name(c.type) << " node " << c.node;
+  }
+}
+
+TEST(RootDatumTypes, LieTypeOfTheSimpleRoots) {
+  for (const LieType& lt : allTypes()) {
+    const RootDatum rd = datum(lt, standardBasis(lietype::rank(lt)));
+    LieType found;
+    rootdata::lieType(found, rd.simpleRootList(), rd);
+    LieType expected = semisimplePart(lt);
+    for (lietype::SimpleLieType& t : expected)  // the diagram of C2 is B2
+      if (t == lietype::SimpleLieType('C', 2)) t.first = 'B';
+    EXPECT_EQ(found, expected) << name(lt);
+  }
+  const RootDatum rd = b2();
+  LieType found = {{'A', 3}};
+  rootdata::lieType(found, RootList(), rd);
+  EXPECT_TRUE(found.empty());
+}
+
 TEST(RootDatum, SwapAndCopy) {
   RootDatum a = datum({{'A', 2}}, standardBasis(2));
   RootDatum b = b2();
