@@ -10,7 +10,8 @@ namespace {
 const char* block_tag = "prints all the representations in a block";
 const char* blockd_tag =
     "prints all representations in the block, alternative format";
-const char* blocku_tag = "prints the unitary representations in the block at rho";
+const char* blocku_tag =
+    "prints the unitary representations in the block at rho";
 const char* blockorder_tag =
     "shows Hasse diagram of the Bruhat order on the blocks";
 const char* blockwrite_tag = "writes the block information to disk";

@@ -9,7 +9,6 @@
 
 #include <readline/readline.h>
 
-#include "error.h"
 #include "interactive.h"
 
 namespace kalvor {
@@ -35,7 +34,8 @@ std::size_t pieceLength(const std::string& line, std::size_t p,
   return hard;
 }
 
-const char* outputPrompt = "Name an output file (return for stdout, ? to abandon): ";
+const char* outputPrompt =
+    "Name an output file (return for stdout, ? to abandon): ";
 
 // Puts back the line editor's completion hooks on leaving a scope.
 class CompletionHooks {
@@ -113,7 +113,8 @@ InputFile::InputFile(std::string what, std::ios_base::openmode mode) {
   rl_completion_entry_function = nullptr;
   rl_completion_display_matches_hook = nullptr;
 
-  const std::string prompt = "Give input file for " + what + " (? to abandon): ";
+  const std::string prompt =
+      "Give input file for " + what + " (? to abandon): ";
   for (;;) {
     const std::string name = interactive::getFileName(prompt);
     // A directory opens, but nothing can be read from it.

@@ -113,7 +113,8 @@ TEST(FoldLineTest, RandomLinesKeepEveryCharacterAndBreakAtBreakCharacters) {
       const std::vector<std::string> p = pieces(folded, 79);
       std::string joined;
       for (const std::string& s : p) joined += s;
-      ASSERT_EQ(line, joined) << "line: \"" << line << "\" pre \"" << pre << '"';
+      ASSERT_EQ(line, joined)
+          << "line: \"" << line << "\" pre \"" << pre << '"';
       for (std::size_t i = 0; i + 1 < p.size(); ++i) {
         const bool atBreak = preBlank ? p[i + 1][0] == ' ' : p[i].back() == ',';
         EXPECT_TRUE(atBreak || p[i].size() == 75)
