@@ -36,6 +36,17 @@ std::ostream& printRows(std::ostream& strm, const matrix::Matrix<T>& m,
 
 }  // namespace
 
+std::ostream& printStatus(std::ostream& strm, const gradings::Status& st,
+                          unsigned rank) {
+  static const char letter[] = {'C', 'c', 'r', 'n'};  // by Status::Value
+  strm << "[";
+  for (unsigned s = 0; s < rank; ++s) {
+    if (s > 0) strm << ",";
+    strm << letter[st.get(s)];
+  }
+  return strm << "]";
+}
+
 std::ostream& printDescentSet(std::ostream& strm, const RankFlags& d,
                               unsigned rank, const char* sep, const char* pre,
                               const char* post) {
@@ -62,6 +73,39 @@ std::ostream& prettyPrint(std::ostream& strm, const bitmap::BitMap& b,
   for (ulong32 i = 0; i < n; ++i)
     strm << (i < b.capacity() && b.isElement(i) ? '1' : '0');
   return strm;
+}
+
+std::ostream& printTorusType(std::ostream& strm, const tori::RealTorus& T) {
+  return strm << "split: " << T.splitRank() << "; compact: "
+              << T.compactRank() << "; complex: " << T.complexRank();
+}
+
+std::ostream& printInvolution(std::ostream& strm, const weyl::WeylElt& w,
+                              const weyl::WeylGroup& W) {
+  for (const signed char step : W.involution_expr(w)) {
+    if (step >= 0)
+      strm << static_cast<char>('1' + step) << '^';
+    else
+      strm << static_cast<char>('1' + ~step) << 'x';
+  }
+  return strm;
+}
+
+std::ostream& printWeylElt(std::ostream& strm, const weyl::WeylElt& w,
+                           const weyl::WeylGroup& W) {
+  return strm << W.word(w);
+}
+
+std::ostream& printWeylList(std::ostream& strm,
+                            const std::vector<weyl::WeylElt>& l,
+                            const weyl::WeylGroup& W, const char* sep,
+                            const char* pre, const char* post) {
+  strm << pre;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (i > 0) strm << sep;
+    printWeylElt(strm, l[i], W);
+  }
+  return strm << post;
 }
 
 std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<int>& m,

@@ -9,12 +9,20 @@
 #include "bitmap.h"
 #include "bitset.h"
 #include "constants.h"
+#include "gradings.h"
 #include "matrix.h"
 #include "polynomials.h"
 #include "rootdata.h"
+#include "tori.h"
+#include "weyl.h"
 
 namespace kalvor {
 namespace prettyprint {
+
+// "[" the status letters of the simple roots s < rank joined by ",", "]":
+// "C" complex, "c" imaginary compact, "r" real, "n" imaginary noncompact.
+std::ostream& printStatus(std::ostream& strm, const gradings::Status& st,
+                          unsigned rank);
 
 // pre, the numbers s+1 of the members s < rank of d in increasing order
 // separated by sep, then post.
@@ -36,6 +44,25 @@ std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<int>& m,
                           unsigned long width);
 std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<ulong32>& m,
                           unsigned long width);
+
+// "split: " a "; compact: " b "; complex: " c, the split, compact and
+// complex ranks of T.
+std::ostream& printTorusType(std::ostream& strm, const tori::RealTorus& T);
+
+// The involution expression of the twisted involution w, first letter
+// first: generator s as the character '1' + s (':' for generator 10),
+// then "x" for a twisted conjugation by s or "^" for a multiplication.
+std::ostream& printInvolution(std::ostream& strm, const weyl::WeylElt& w,
+                              const weyl::WeylGroup& W);
+// The reduced word of w, 1-based generators joined by ","; nothing for
+// the identity.
+std::ostream& printWeylElt(std::ostream& strm, const weyl::WeylElt& w,
+                           const weyl::WeylGroup& W);
+// pre, the reduced words of the elements of l separated by sep, then post.
+std::ostream& printWeylList(std::ostream& strm,
+                            const std::vector<weyl::WeylElt>& l,
+                            const weyl::WeylGroup& W, const char* sep,
+                            const char* pre, const char* post);
 
 // The vectors of b as columns: line i holds entry i of every vector, each
 // right-aligned in a field of width 4, then a line end. Nothing for an

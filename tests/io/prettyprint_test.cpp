@@ -127,6 +127,71 @@ TEST(PrintRootsTest, PositiveRootsOfA2OnePerLine) {
   EXPECT_EQ("[0,1]\n[1,1]\n[1,0]\n", s.str());
 }
 
+TEST(PrintStatusTest, OneLetterPerSimpleRoot) {
+  gradings::Status st;
+  st.set(1, gradings::Status::ImaginaryCompact);
+  st.set(2, gradings::Status::Real);
+  st.set(3, gradings::Status::ImaginaryNoncompact);
+  std::ostringstream s;
+  prettyprint::printStatus(s, st, 0);
+  prettyprint::printStatus(s, st, 4);
+  prettyprint::printStatus(s, st, 2);
+  EXPECT_EQ("[][C,c,r,n][C,c]", s.str());
+}
+
+// Identity: a compact torus; minus identity: a split one; the exchange of
+// two coordinates: one complex pair.
+TEST(PrintTorusTypeTest, Table) {
+  const struct {
+    std::vector<std::vector<int>> tau;
+    const char* printed;
+  } cases[] = {
+      {{{1, 0}, {0, 1}}, "split: 0; compact: 2; complex: 0"},
+      {{{-1, 0}, {0, -1}}, "split: 2; compact: 0; complex: 0"},
+      {{{0, 1}, {1, 0}}, "split: 0; compact: 0; complex: 1"},
+      {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, "split: 1; compact: 0; complex: 1"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream s;
+    prettyprint::printTorusType(s, tori::RealTorus(matrix::Matrix<int>(c.tau)));
+    EXPECT_EQ(c.printed, s.str());
+  }
+}
+
+weyl::WeylGroup weylGroup(const lietype::LieType& lt) {
+  matrix::Matrix<int> cartan;
+  prerootdata::cartanMatrix(cartan, lt);
+  return weyl::WeylGroup(cartan);
+}
+
+TEST(PrintWeylTest, WordsAndLists) {
+  const weyl::WeylGroup W = weylGroup({{'A', 2}});
+  const weyl::WeylElt e;
+  weyl::WeylElt w;
+  W.mult(w, weyl::WeylWord{0, 1});
+  std::ostringstream s;
+  prettyprint::printWeylElt(s, e, W) << "|";
+  prettyprint::printWeylElt(s, w, W) << "|";
+  prettyprint::printWeylList(s, {}, W, ";", "(", ")");
+  prettyprint::printWeylList(s, {w, e, w}, W, ";", "(", ")");
+  EXPECT_EQ("|1,2|()(1,2;;1,2)", s.str());
+}
+
+TEST(PrintInvolutionTest, LettersOfTheReduction) {
+  const weyl::WeylGroup A2 = weylGroup({{'A', 2}});
+  weyl::WeylElt w0;  // s1 s2 s1: one conjugation, then one multiplication
+  A2.mult(w0, weyl::WeylWord{0, 1, 0});
+  std::ostringstream s;
+  prettyprint::printInvolution(s, w0, A2);
+  EXPECT_TRUE(s.str() == "1x2^" || s.str() == "2x1^") << s.str();
+
+  const weyl::WeylGroup A10 = weylGroup({{'A', 10}});
+  std::ostringstream t;
+  prettyprint::printInvolution(t, weyl::WeylElt(), A10) << "|";
+  prettyprint::printInvolution(t, A10.genIn(A10.toInternal(9)), A10);
+  EXPECT_EQ("|:^", t.str());
+}
+
 TEST(PrettyPrintTest, NumberList) {
   std::ostringstream s;
   prettyprint::prettyPrint(s, std::vector<ulong32>{});
