@@ -34,9 +34,10 @@ std::size_t adaptedBasis(latticetypes::WeightList& b,
   return invf.size();
 }
 
-// The kernel of m = tau + c * I is the eigenlattice of -c; its basis (the
-// first vectors of the adapted basis) and the rows of the inverse of the
-// whole adapted basis that give coordinates on it.
+// For an involution the columns of tau + c * I (c = 1 or -1) span a
+// sublattice of finite index of the eigenlattice of c: its basis is the
+// first vectors of the adapted basis, and the matching rows of the inverse
+// of the whole adapted basis give coordinates on it.
 void fullEigenBasis(latticetypes::WeightList& basis, matrix::Matrix<int>& to,
                     const matrix::Matrix<int>& tau, int c) {
   const ulong32 n = tau.numColumns();
