@@ -17,7 +17,7 @@
 namespace kalvor {
 namespace gradings {
 
-// The order in which a Cartan class chooses its special grading: fewer
+// The order in which a Cartan class picks the grading of a real form: fewer
 // noncompact roots first, then the smaller word. A strict total order.
 struct GradingCompare {
   bool operator()(const RankFlags& a, const RankFlags& b) const {
