@@ -95,8 +95,8 @@ class Fiber {
  public:
   // The fiber of the involution tau of rd (rank x rank, mapping roots to
   // roots); rd is not kept. Throws error::MemoryOverflow when the tables do
-  // not fit in memory; std::logic_error when tau breaks the structure that
-  // an involution has (a strong representative without solution).
+  // not fit in memory, and std::logic_error should a strong representative
+  // have no solution (the square classes are built so that it has one).
   Fiber(const rootdata::RootDatum& rd, const matrix::Matrix<int>& tau);
 
   // Deep copy; throws error::MemoryOverflow when memory runs out.
