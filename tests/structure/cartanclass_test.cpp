@@ -453,6 +453,8 @@ TEST(FiberTest, Invariants) {
     latticetypes::WeightList coords;
     rd.toRootBasis(imaginary.begin(), imaginary.end(),
                    std::back_inserter(coords), simple);
+    EXPECT_EQ(f.grading(0), RankFlags(constants::lMask[simple.size()])) << s.what;
+    EXPECT_EQ(f.gradingRep(f.grading(0)), 0u) << s.what;
 
     for (unsigned x = 0; x < f.adjointFiberSize(); ++x) {
       // The noncompact roots follow from the grading of the simple ones:
