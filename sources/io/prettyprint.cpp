@@ -108,6 +108,12 @@ std::ostream& printWeylList(std::ostream& strm,
   return strm << post;
 }
 
+std::ostream& printTitsElt(std::ostream& strm, const tits::TitsElt& a,
+                           const tits::TitsGroup& T) {
+  printWeylElt(strm, a.weylPart(), T.weylGroup());
+  return strm << "[" << T.push_across(a.torusPart(), a.weylPart()) << "]";
+}
+
 std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<int>& m,
                           unsigned long width) {
   return printRows(strm, m, width);

@@ -13,6 +13,7 @@
 #include "matrix.h"
 #include "polynomials.h"
 #include "rootdata.h"
+#include "tits.h"
 #include "tori.h"
 #include "weyl.h"
 
@@ -63,6 +64,11 @@ std::ostream& printWeylList(std::ostream& strm,
                             const std::vector<weyl::WeylElt>& l,
                             const weyl::WeylGroup& W, const char* sep,
                             const char* pre, const char* post);
+
+// The reduced word of a's Weyl part, then "[" its torus part carried to
+// the right of the Weyl part, as a bit vector, "]".
+std::ostream& printTitsElt(std::ostream& strm, const tits::TitsElt& a,
+                           const tits::TitsGroup& T);
 
 // The vectors of b as columns: line i holds entry i of every vector, each
 // right-aligned in a field of width 4, then a line end. Nothing for an

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "basic_io.h"
 #include "prerootdata.h"
 
 namespace kalvor {
@@ -190,6 +191,28 @@ TEST(PrintInvolutionTest, LettersOfTheReduction) {
   prettyprint::printInvolution(t, weyl::WeylElt(), A10) << "|";
   prettyprint::printInvolution(t, A10.genIn(A10.toInternal(9)), A10);
   EXPECT_EQ("|:^", t.str());
+}
+
+// GL(2): the reflection moves the torus part (1,0) to (0,1), so the
+// printed part must be the one carried across the Weyl part.
+TEST(PrintTitsEltTest, TorusPartCarriedToTheRight) {
+  const rootdata::RootDatum rd(prerootdata::PreRootDatum(
+      lietype::LieType{{'A', 1}, {'T', 1}}, {{1, 1}, {-1, 1}}));
+  const tits::TitsGroup T(rd, matrix::Matrix<int>(
+                                  std::vector<std::vector<int>>{{1, 0}, {0, 1}}));
+  tits::TorusPart x(2);
+  x.set(0);
+  std::ostringstream s;
+  prettyprint::printTitsElt(s, tits::TitsElt(x, weyl::WeylElt()), T);
+  EXPECT_EQ("[10]", s.str());
+
+  const weyl::WeylElt s1 = T.weylGroup().genIn(0);
+  const tits::TorusPart carried = T.push_across(x, s1);
+  ASSERT_FALSE(x == carried);
+  std::ostringstream expected, t;
+  basic_io::operator<<(expected << "1[", carried) << "]";
+  prettyprint::printTitsElt(t, tits::TitsElt(x, s1), T);
+  EXPECT_EQ(expected.str(), t.str());
 }
 
 TEST(PrettyPrintTest, NumberList) {
