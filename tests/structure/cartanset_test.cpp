@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -17,41 +16,6 @@
 #include "error.h"
 #include "innerclass_fixtures.h"
 #include "weyl.h"
-
-// Allocation failures on demand for this test binary: while
-// g_allocationsLeft is not negative every allocation uses up one, and an
-// allocation with none left throws std::bad_alloc. g_allocationCount counts
-// all allocations.
-namespace {
-long g_allocationsLeft = -1;
-unsigned long g_allocationCount = 0;
-}  // namespace
-
-// Out of line, so that the compiler does not pair the standard operator new
-// with free.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-  if (g_allocationsLeft == 0) throw std::bad_alloc();
-  if (g_allocationsLeft > 0) --g_allocationsLeft;
-  ++g_allocationCount;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p,
-                                                 std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace kalvor {
 namespace {
@@ -144,44 +108,6 @@ unsigned compactForm(const ComplexReductiveGroup& G) {
   for (unsigned rf = 0; rf < G.numRealForms(); ++rf)
     if (G.noncompactRoots(rf).empty()) return rf;
   return static_cast<unsigned>(G.numRealForms());
-}
-
-// Everything a failed extend must leave as it was.
-struct SetState {
-  std::vector<WeylElt> involutions;
-  std::vector<std::vector<ulong32>> labels, dualLabels;
-  std::vector<std::vector<ulong32>> supports, dualSupports;
-  std::vector<ulong32> capacities;
-  std::vector<ulong32> mostSplit;
-  std::vector<std::vector<ulong32>> below;
-
-  bool operator==(const SetState& s) const {
-    return std::tie(involutions, labels, dualLabels, supports, dualSupports,
-                    capacities, mostSplit, below) ==
-           std::tie(s.involutions, s.labels, s.dualLabels, s.supports,
-                    s.dualSupports, s.capacities, s.mostSplit, s.below);
-  }
-};
-
-SetState state(const CartanClassSet& cs) {
-  SetState s;
-  for (unsigned c = 0; c < cs.size(); ++c) {
-    s.involutions.push_back(cs.twistedInvolution(c));
-    s.labels.push_back(cs.realFormLabels(c));
-    s.dualLabels.push_back(cs.dualRealFormLabels(c));
-  }
-  for (unsigned rf = 0; rf < cs.numRealForms(); ++rf) {
-    s.supports.push_back(members(cs.support(rf)));
-    s.capacities.push_back(cs.support(rf).capacity());
-    s.mostSplit.push_back(cs.mostSplit(rf));
-  }
-  for (unsigned drf = 0; drf < cs.numDualRealForms(); ++drf) {
-    s.dualSupports.push_back(members(cs.dualSupport(drf)));
-    s.capacities.push_back(cs.dualSupport(drf).capacity());
-  }
-  for (unsigned c = 0; c < cs.ordering().size(); ++c)
-    s.below.push_back(members(cs.ordering().below(c)));
-  return s;
 }
 
 const std::vector<InnerClassCase> smallInnerClasses = {
@@ -657,54 +583,6 @@ TEST(CartanClassSetTest, BlockSizeWithoutCommonClassIsZero) {
   const ComplexReductiveGroup dG(*G, tags::DualTag());
   const unsigned drf = compactForm(dG);
   EXPECT_EQ(G->blockSize(rf, drf), 0u);
-}
-
-// Failures.
-
-TEST(CartanClassSetTest, ExtendOfAnEnumeratedFormChangesNothing) {
-  const auto G = innerClass({{'B', 3}}, "s");
-  G->fillCartan(1);
-  const SetState before = state(G->cartanClassSet());
-  const unsigned long count = g_allocationCount;
-  G->fillCartan(1);
-  EXPECT_EQ(g_allocationCount, count);  // not even a temporary
-  EXPECT_TRUE(state(G->cartanClassSet()) == before);
-  EXPECT_THROW(G->fillCartan(static_cast<unsigned>(G->numRealForms())),
-               std::out_of_range);
-  EXPECT_TRUE(state(G->cartanClassSet()) == before);
-}
-
-TEST(CartanClassSetTest, ExtendRollsBackAtEveryAllocationFailure) {
-  // Fill one form first, so that the failed calls start from a set with
-  // several classes, supports and a known most split class.
-  for (const InnerClassCase& c :
-       std::vector<InnerClassCase>{{{{'C', 3}}, "s", SC}, {{{'D', 4}}, "s", AD}}) {
-    const auto G = make(c);
-    G->fillCartan(1);
-    const SetState before = state(G->cartanClassSet());
-    const auto ref = make(c);
-    ref->fillCartan(1);
-    ref->fillCartan(0);
-    ASSERT_GT(ref->numCartanClasses(), G->numCartanClasses());
-    ASSERT_GT(G->numCartanClasses(), 1u);
-    for (long k = 0;; ++k) {
-      SCOPED_TRACE(name(c) + ", failing allocation " + std::to_string(k));
-      bool failed = false;
-      g_allocationsLeft = k;
-      try {
-        G->fillCartan(0);
-      } catch (const std::bad_alloc&) {
-        failed = true;
-      } catch (const error::MemoryOverflow&) {
-        failed = true;
-      }
-      g_allocationsLeft = -1;
-      if (!failed) break;
-      ASSERT_TRUE(state(G->cartanClassSet()) == before);
-    }
-    // The retry that succeeded gives what an undisturbed run gives.
-    EXPECT_TRUE(state(G->cartanClassSet()) == state(ref->cartanClassSet()));
-  }
 }
 
 }  // namespace

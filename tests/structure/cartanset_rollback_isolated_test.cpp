@@ -1,0 +1,170 @@
+// Failure tests of the Cartan class set. They replace the global
+// allocation functions, so they run in a binary of their own.
+#include "cartanset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "complexredgp.h"
+#include "error.h"
+#include "innerclass_fixtures.h"
+
+// Allocation failures on demand for this test binary: while
+// g_allocationsLeft is not negative every allocation uses up one, and an
+// allocation with none left throws std::bad_alloc. g_allocationCount counts
+// all allocations.
+namespace {
+long g_allocationsLeft = -1;
+unsigned long g_allocationCount = 0;
+}  // namespace
+
+// Out of line, so that the compiler does not pair the standard operator new
+// with free.
+__attribute__((noinline)) void* operator new(std::size_t n) {
+  if (g_allocationsLeft == 0) throw std::bad_alloc();
+  if (g_allocationsLeft > 0) --g_allocationsLeft;
+  ++g_allocationCount;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+  std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p,
+                                                 std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace kalvor {
+namespace {
+
+using cartanset::CartanClassSet;
+using complexredgp::ComplexReductiveGroup;
+using fixtures::AD;
+using fixtures::innerClass;
+using fixtures::Lattice;
+using fixtures::SC;
+using lietype::LieType;
+using weyl::WeylElt;
+
+struct InnerClassCase {
+  LieType type;
+  std::string letters;
+  Lattice lattice;
+};
+
+std::string name(const InnerClassCase& c) {
+  return fixtures::name(c.type, c.letters, c.lattice);
+}
+
+std::unique_ptr<ComplexReductiveGroup> make(const InnerClassCase& c) {
+  return innerClass(c.type, c.letters, c.lattice);
+}
+
+std::vector<ulong32> members(const bitmap::BitMap& b) {
+  return std::vector<ulong32>(b.begin(), b.end());
+}
+
+// Everything a failed extend must leave as it was.
+struct SetState {
+  std::vector<WeylElt> involutions;
+  std::vector<std::vector<ulong32>> labels, dualLabels;
+  std::vector<std::vector<ulong32>> supports, dualSupports;
+  std::vector<ulong32> capacities;
+  std::vector<ulong32> mostSplit;
+  std::vector<std::vector<ulong32>> below;
+
+  bool operator==(const SetState& s) const {
+    return std::tie(involutions, labels, dualLabels, supports, dualSupports,
+                    capacities, mostSplit, below) ==
+           std::tie(s.involutions, s.labels, s.dualLabels, s.supports,
+                    s.dualSupports, s.capacities, s.mostSplit, s.below);
+  }
+};
+
+SetState state(const CartanClassSet& cs) {
+  SetState s;
+  for (unsigned c = 0; c < cs.size(); ++c) {
+    s.involutions.push_back(cs.twistedInvolution(c));
+    s.labels.push_back(cs.realFormLabels(c));
+    s.dualLabels.push_back(cs.dualRealFormLabels(c));
+  }
+  for (unsigned rf = 0; rf < cs.numRealForms(); ++rf) {
+    s.supports.push_back(members(cs.support(rf)));
+    s.capacities.push_back(cs.support(rf).capacity());
+    s.mostSplit.push_back(cs.mostSplit(rf));
+  }
+  for (unsigned drf = 0; drf < cs.numDualRealForms(); ++drf) {
+    s.dualSupports.push_back(members(cs.dualSupport(drf)));
+    s.capacities.push_back(cs.dualSupport(drf).capacity());
+  }
+  for (unsigned c = 0; c < cs.ordering().size(); ++c)
+    s.below.push_back(members(cs.ordering().below(c)));
+  return s;
+}
+
+// Failures.
+
+TEST(CartanClassSetTest, ExtendOfAnEnumeratedFormChangesNothing) {
+  const auto G = innerClass({{'B', 3}}, "s");
+  G->fillCartan(1);
+  const SetState before = state(G->cartanClassSet());
+  const unsigned long count = g_allocationCount;
+  G->fillCartan(1);
+  EXPECT_EQ(g_allocationCount, count);  // not even a temporary
+  EXPECT_TRUE(state(G->cartanClassSet()) == before);
+  EXPECT_THROW(G->fillCartan(static_cast<unsigned>(G->numRealForms())),
+               std::out_of_range);
+  EXPECT_TRUE(state(G->cartanClassSet()) == before);
+}
+
+TEST(CartanClassSetTest, ExtendRollsBackAtEveryAllocationFailure) {
+  // Fill one form first, so that the failed calls start from a set with
+  // several classes, supports and a known most split class.
+  for (const InnerClassCase& c :
+       std::vector<InnerClassCase>{{{{'C', 3}}, "s", SC}, {{{'D', 4}}, "s", AD}}) {
+    const auto G = make(c);
+    G->fillCartan(1);
+    const SetState before = state(G->cartanClassSet());
+    const auto ref = make(c);
+    ref->fillCartan(1);
+    ref->fillCartan(0);
+    ASSERT_GT(ref->numCartanClasses(), G->numCartanClasses());
+    ASSERT_GT(G->numCartanClasses(), 1u);
+    for (long k = 0;; ++k) {
+      SCOPED_TRACE(name(c) + ", failing allocation " + std::to_string(k));
+      bool failed = false;
+      g_allocationsLeft = k;
+      try {
+        G->fillCartan(0);
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      } catch (const error::MemoryOverflow&) {
+        failed = true;
+      }
+      g_allocationsLeft = -1;
+      if (!failed) break;
+      ASSERT_TRUE(state(G->cartanClassSet()) == before);
+    }
+    // The retry that succeeded gives what an undisturbed run gives.
+    EXPECT_TRUE(state(G->cartanClassSet()) == state(ref->cartanClassSet()));
+  }
+}
+
+}  // namespace
+}  // namespace kalvor
