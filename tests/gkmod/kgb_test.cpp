@@ -1,0 +1,468 @@
+#include "kgb.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "cartanset.h"
+#include "complexredgp.h"
+#include "gkmod_fixtures.h"
+#include "poset.h"
+#include "realredgp.h"
+#include "weyl.h"
+
+namespace kalvor {
+namespace {
+
+using fixtures::AD;
+using fixtures::InnerClassCase;
+using fixtures::SC;
+using gradings::Status;
+using kgb::KGB;
+using kgb::KGBElt;
+using kgb::KGBEltPair;
+using kgb::UndefKGB;
+using realredgp::RealReductiveGroup;
+
+const bitmap::BitMap allClasses;  // empty: the full set
+
+weyl::WeylElt reflection(const weyl::WeylGroup& W, weyl::Generator s) {
+  return W.genIn(W.toInternal(s));
+}
+
+// The invariants of every K\G/B set; full says whether lengths must be the
+// involution lengths (they are for a full set).
+void checkInvariants(const KGB& kgb, bool full) {
+  const weyl::WeylGroup& W = kgb.weylGroup();
+  const ulong32 n = kgb.size();
+  for (KGBElt x = 0; x < n; ++x) {
+    SCOPED_TRACE("element " + std::to_string(x));
+    const weyl::WeylElt& w = kgb.involution(x);
+    if (full) {
+      EXPECT_EQ(kgb.length(x), W.involutionLength(w));
+    }
+    if (x > 0) {
+      EXPECT_LE(kgb.length(x - 1), kgb.length(x));
+    }
+    for (ulong32 t = 0; t < kgb.rank(); ++t) {
+      const weyl::Generator s = static_cast<weyl::Generator>(t);
+      const KGBElt y = kgb.cross(s, x);
+      ASSERT_LT(y, n);
+      EXPECT_EQ(kgb.cross(s, y), x);
+      const Status::Value v = kgb.status(s, x);
+      if (v == Status::Complex) {
+        EXPECT_NE(kgb.involution(y), w);
+        EXPECT_EQ(kgb.length(y) + 1 == kgb.length(x), kgb.isDescent(s, x));
+        EXPECT_EQ(kgb.length(x) + 1 == kgb.length(y), !kgb.isDescent(s, x));
+        EXPECT_EQ(kgb.status(s, y), Status::Complex);
+      } else {
+        EXPECT_EQ(kgb.involution(y), w);
+        EXPECT_EQ(kgb.status(s, y), v);
+        EXPECT_EQ(kgb.isDescent(s, x), v == Status::Real);
+        if (v != Status::ImaginaryNoncompact) {
+          EXPECT_EQ(y, x);
+        }
+      }
+      const KGBElt c = kgb.cayley(s, x);
+      if (v == Status::ImaginaryNoncompact) {
+        ASSERT_LT(c, n);
+        EXPECT_EQ(kgb.length(c), kgb.length(x) + 1);
+        EXPECT_EQ(kgb.status(s, c), Status::Real);
+        const KGBEltPair& p = kgb.inverseCayley(s, c);
+        EXPECT_TRUE(p.first == x || p.second == x);
+      } else {
+        EXPECT_EQ(c, UndefKGB);
+      }
+      const KGBEltPair& p = kgb.inverseCayley(s, x);
+      if (p.first != UndefKGB) {
+        EXPECT_EQ(kgb.cayley(s, p.first), x);
+        if (p.second != UndefKGB) {
+          EXPECT_LT(p.first, p.second);
+          EXPECT_EQ(kgb.cayley(s, p.second), x);
+        }
+      } else {
+        EXPECT_EQ(p.second, UndefKGB);
+      }
+      if (full && v == Status::Real) {
+        EXPECT_NE(p.first, UndefKGB);
+      }
+    }
+  }
+  // Tau packets: contiguous, one length and class each, found by look-up.
+  ulong32 covered = 0;
+  for (KGBElt x = 0; x < n; x = kgb.tauPacket(kgb.involution(x)).second) {
+    const KGBEltPair p = kgb.tauPacket(kgb.involution(x));
+    ASSERT_EQ(p.first, x);
+    ASSERT_GT(p.second, x);
+    for (KGBElt y = p.first; y < p.second; ++y) {
+      EXPECT_EQ(kgb.involution(y), kgb.involution(x));
+      EXPECT_EQ(kgb.length(y), kgb.length(x));
+      EXPECT_EQ(kgb.cartan(y), kgb.cartan(x));
+    }
+    covered += p.second - p.first;
+  }
+  EXPECT_EQ(covered, n);
+}
+
+// Strictly increasing lists (a cover is listed once, also where two
+// ascents lead to it, as in SL(4,R)) of elements one length down.
+void checkDiagram(const KGB& kgb) {
+  const bruhat::BruhatOrder::Hasse& h = kgb.bruhatOrder().hasse();
+  ASSERT_EQ(h.size(), kgb.size());
+  for (KGBElt x = 0; x < h.size(); ++x) {
+    EXPECT_TRUE(std::adjacent_find(h[x].begin(), h[x].end(),
+                                   std::greater_equal<ulong32>()) ==
+                h[x].end())
+        << x;
+    for (const ulong32 y : h[x]) EXPECT_EQ(kgb.length(y) + 1, kgb.length(x));
+  }
+}
+
+// Type A1: the whole tables.
+
+TEST(KGBTest, SplitSL2HasThreeElements) {
+  const auto G = fixtures::innerClass({{'A', 1}}, "s", SC);
+  RealReductiveGroup G_R(*G, G->quasisplit());
+  G_R.fillCartan();
+  const KGB kgb(G_R, allClasses);
+  const weyl::WeylGroup& W = kgb.weylGroup();
+  const weyl::WeylElt s = reflection(W, 0);
+
+  ASSERT_EQ(kgb.size(), 3u);
+  ASSERT_EQ(kgb.rank(), 1u);
+  for (KGBElt x : {0u, 1u}) {
+    EXPECT_EQ(kgb.involution(x), weyl::Identity);
+    EXPECT_EQ(kgb.length(x), 0u);
+    EXPECT_EQ(kgb.cartan(x), 0u);
+    EXPECT_EQ(kgb.status(0, x), Status::ImaginaryNoncompact);
+    EXPECT_TRUE(kgb.descent(x).none());
+    EXPECT_EQ(kgb.cayley(0, x), 2u);
+    EXPECT_EQ(kgb.inverseCayley(0, x), KGBEltPair(UndefKGB, UndefKGB));
+  }
+  EXPECT_EQ(kgb.cross(0, 0), 1u);
+  EXPECT_EQ(kgb.involution(2), s);
+  EXPECT_EQ(kgb.length(2), 1u);
+  EXPECT_EQ(kgb.cartan(2), 1u);
+  EXPECT_EQ(kgb.status(0, 2), Status::Real);
+  EXPECT_EQ(kgb.descent(2).to_ulong(), 1u);
+  EXPECT_EQ(kgb.cross(0, 2), 2u);
+  EXPECT_EQ(kgb.cayley(0, 2), UndefKGB);
+  EXPECT_EQ(kgb.inverseCayley(0, 2), KGBEltPair(0, 1));
+  EXPECT_EQ(kgb.tauPacket(weyl::Identity), KGBEltPair(0, 2));
+  EXPECT_EQ(kgb.tauPacket(s), KGBEltPair(2, 3));
+  EXPECT_EQ(kgb.numInvolutions(), 2u);
+}
+
+TEST(KGBTest, SplitPGL2HasTwoElements) {
+  const auto G = fixtures::innerClass({{'A', 1}}, "s", AD);
+  RealReductiveGroup G_R(*G, G->quasisplit());
+  G_R.fillCartan();
+  const KGB kgb(G_R, allClasses);
+
+  ASSERT_EQ(kgb.size(), 2u);
+  EXPECT_EQ(kgb.involution(0), weyl::Identity);
+  EXPECT_EQ(kgb.status(0, 0), Status::ImaginaryNoncompact);
+  EXPECT_EQ(kgb.cross(0, 0), 0u);
+  EXPECT_EQ(kgb.cayley(0, 0), 1u);
+  EXPECT_EQ(kgb.involution(1), reflection(kgb.weylGroup(), 0));
+  EXPECT_EQ(kgb.length(1), 1u);
+  EXPECT_EQ(kgb.status(0, 1), Status::Real);
+  EXPECT_EQ(kgb.descent(1).to_ulong(), 1u);
+  EXPECT_EQ(kgb.inverseCayley(0, 1), KGBEltPair(0, UndefKGB));
+}
+
+TEST(KGBTest, CompactSU2HasOneElement) {
+  const auto G = fixtures::innerClass({{'A', 1}}, "s", SC);
+  RealReductiveGroup G_R(*G, fixtures::compactForm(*G));
+  G_R.fillCartan();
+  const KGB kgb(G_R, allClasses);
+
+  ASSERT_EQ(kgb.size(), 1u);
+  EXPECT_EQ(kgb.status(0, 0), Status::ImaginaryCompact);
+  EXPECT_EQ(kgb.cross(0, 0), 0u);
+  EXPECT_EQ(kgb.cayley(0, 0), UndefKGB);
+  EXPECT_EQ(kgb.inverseCayley(0, 0), KGBEltPair(UndefKGB, UndefKGB));
+  EXPECT_EQ(kgb.tauPacket(weyl::Identity), KGBEltPair(0, 1));
+  EXPECT_EQ(kgb.tauPacket(reflection(kgb.weylGroup(), 0)), KGBEltPair(0, 0));
+}
+
+// Sizes against independently known values.
+
+TEST(KGBTest, SizesOfKnownRealForms) {
+  struct Case {
+    InnerClassCase group;
+    unsigned classes;  // of the real form: picks it among the forms
+    ulong32 size;
+  };
+  const std::vector<Case> cases = {
+      {{{{'A', 1}}, "s", SC}, 2, 3},   // SL(2,R)
+      {{{{'A', 1}}, "s", AD}, 2, 2},   // PGL(2,R)
+      {{{{'A', 1}}, "s", SC}, 1, 1},   // SU(2)
+      {{{{'A', 2}}, "c", SC}, 2, 6},   // SU(2,1)
+      {{{{'C', 2}}, "s", SC}, 4, 11},  // Sp(4,R)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fixtures::name(c.group));
+    const auto G = fixtures::make(c.group);
+    G->fillCartan(G->quasisplit());
+    unsigned found = 0;
+    for (unsigned rf = 0; rf < G->numRealForms(); ++rf) {
+      RealReductiveGroup G_R(*G, rf);
+      G_R.fillCartan();
+      if (G_R.cartanSet().size() != c.classes) continue;
+      ++found;
+      const KGB kgb(G_R, allClasses);
+      EXPECT_EQ(kgb.size(), c.size);
+      EXPECT_EQ(kgb.size(), G_R.kgbSize());
+      checkInvariants(kgb, true);
+    }
+    EXPECT_EQ(found, 1u);
+  }
+}
+
+TEST(KGBTest, UnitaryGroupsGiveTheClans) {
+  // The compact inner class of A(n-1): the forms SU(p,q), p + q = n, with
+  // min(p,q) + 1 Cartan classes; the closed orbits are n!/(p! q!).
+  for (unsigned n = 2; n <= 6; ++n) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    const auto G = fixtures::innerClass({{'A', n - 1}}, "c", SC);
+    std::set<unsigned> qs;
+    for (unsigned rf = 0; rf < G->numRealForms(); ++rf) {
+      RealReductiveGroup G_R(*G, rf);
+      G_R.fillCartan();
+      const unsigned q = G_R.cartanSet().size() - 1;
+      const unsigned p = n - q;
+      qs.insert(q);
+      const KGB kgb(G_R, allClasses);
+      EXPECT_EQ(kgb.size(), fixtures::clans(p, q)) << "SU(" << p << "," << q
+                                                    << ")";
+      unsigned long long closedOrbits = 1;  // the binomial C(n, q)
+      for (unsigned i = 1; i <= q; ++i) closedOrbits = closedOrbits * (p + i) / i;
+      const KGBEltPair closed = kgb.tauPacket(weyl::Identity);
+      EXPECT_EQ(closed.second - closed.first, closedOrbits);
+    }
+    EXPECT_EQ(qs.size(), n / 2 + 1);
+  }
+}
+
+// The largest case: split E8 (the quasisplit form of the only inner class).
+TEST(KGBTest, SplitE8) {
+  const auto G = fixtures::innerClass({{'E', 8}}, "s", SC);
+  RealReductiveGroup G_R(*G, G->quasisplit());
+  G_R.fillCartan();
+  const KGB kgb(G_R, allClasses);
+  EXPECT_EQ(kgb.size(), 320206u);
+  EXPECT_EQ(kgb.size(), G_R.kgbSize());
+  EXPECT_EQ(kgb.numInvolutions(), G_R.numInvolutions());
+  // Over w0 = -1: involution length (l(w0) + rank) / 2 = (120 + 8) / 2.
+  EXPECT_EQ(kgb.length(kgb.size() - 1), 64u);
+  checkInvariants(kgb, true);
+}
+
+// A complex group H viewed as a real group: K\G/B is the Weyl group of H,
+// graded by length (the Poincare polynomial), and all roots are complex.
+TEST(KGBTest, ComplexGroupsGiveTheWeylGroup) {
+  struct Case {
+    char type;
+    std::vector<ulong32> poincare;  // elements of W(H) by length
+  };
+  const std::vector<Case> cases = {
+      {'A', {1, 2, 2, 1}},
+      {'B', {1, 2, 2, 2, 1}},
+      {'G', {1, 2, 2, 2, 2, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + "2.x2 complex");
+    const auto G = fixtures::innerClass({{c.type, 2}, {c.type, 2}}, "C", SC);
+    RealReductiveGroup G_R(*G, 0);
+    G_R.fillCartan();
+    const KGB kgb(G_R, allClasses);
+    std::vector<ulong32> byLength;
+    for (KGBElt x = 0; x < kgb.size(); ++x) {
+      if (kgb.length(x) >= byLength.size()) byLength.resize(kgb.length(x) + 1);
+      ++byLength[kgb.length(x)];
+      for (ulong32 s = 0; s < kgb.rank(); ++s)
+        EXPECT_EQ(kgb.status(static_cast<weyl::Generator>(s), x),
+                  Status::Complex);
+    }
+    EXPECT_EQ(byLength, c.poincare);
+    EXPECT_EQ(kgb.size(), G_R.kgbSize());
+    checkInvariants(kgb, true);
+  }
+}
+
+// Every real form of the small inner classes: the invariants, the size of
+// the real group, and per Cartan class (number of involutions) x (fiber).
+TEST(KGBTest, FullSetsOfSmallInnerClasses) {
+  for (const InnerClassCase& c : fixtures::smallInnerClasses()) {
+    SCOPED_TRACE(fixtures::name(c));
+    const auto G = fixtures::make(c);
+    for (unsigned rf = 0; rf < G->numRealForms(); ++rf) {
+      SCOPED_TRACE("real form " + std::to_string(rf));
+      RealReductiveGroup G_R(*G, rf);
+      G_R.fillCartan();
+      const KGB kgb(G_R, allClasses);
+      ASSERT_EQ(kgb.size(), G_R.kgbSize());
+      EXPECT_EQ(kgb.numInvolutions(), G_R.numInvolutions());
+      EXPECT_EQ(kgb.length(0), 0u);
+      checkInvariants(kgb, true);
+
+      const cartanset::CartanClassSet& cs = G->cartanClassSet();
+      std::map<ulong32, ulong32> perClass;
+      for (KGBElt x = 0; x < kgb.size(); ++x) {
+        ++perClass[kgb.cartan(x)];
+        EXPECT_EQ(cs.classNumber(kgb.involution(x)), kgb.cartan(x));
+      }
+      for (const bitmap::BitMap::iterator::value_type k : G_R.cartanSet()) {
+        bitmap::BitMap one(G->numCartanClasses());
+        one.insert(k);
+        EXPECT_EQ(perClass[k], cs.KGB_size(rf, one)) << "class " << k;
+      }
+    }
+  }
+}
+
+// Small sets: over every class of the real form the set matches the full
+// one position by position; over the classes shared with a dual real form
+// it has the size of the class data and the same invariants.
+TEST(KGBTest, SmallSetsOverSelectedClasses) {
+  for (const InnerClassCase& c : fixtures::smallInnerClasses()) {
+    SCOPED_TRACE(fixtures::name(c));
+    const auto G = fixtures::make(c);
+    for (unsigned rf = 0; rf < G->numRealForms(); ++rf) {
+      SCOPED_TRACE("real form " + std::to_string(rf));
+      RealReductiveGroup G_R(*G, rf);
+      G_R.fillCartan();
+      const KGB full(G_R, allClasses);
+      const KGB all(G_R, G_R.cartanSet());
+      ASSERT_EQ(all.size(), full.size());
+      for (KGBElt x = 0; x < full.size(); ++x) {
+        EXPECT_EQ(all.length(x), full.length(x));
+        EXPECT_EQ(all.involution(x), full.involution(x));
+        EXPECT_EQ(all.cartan(x), full.cartan(x));
+      }
+      checkInvariants(all, true);
+
+      for (unsigned drf = 0; drf < G->numDualRealForms(); ++drf) {
+        bitmap::BitMap common(G_R.cartanSet());
+        common &= G->dualCartanSet(drf);
+        if (common.size() == 0) continue;
+        SCOPED_TRACE("dual real form " + std::to_string(drf));
+        KGB small(G_R, common);
+        EXPECT_EQ(small.size(),
+                  G->cartanClassSet().KGB_size(rf, common));
+        for (KGBElt x = 0; x < small.size(); ++x)
+          EXPECT_TRUE(common.isElement(small.cartan(x)));
+        checkInvariants(small, false);
+        // Real descents may have their inverse Cayley transforms outside.
+        small.fillBruhat();
+        checkDiagram(small);
+        // Each minimal class seeds at its involution length.
+        for (const ulong32 m : G->cartanOrdering().minima(common)) {
+          const weyl::WeylElt& w = G->twistedInvolution(m);
+          const KGBEltPair p = small.tauPacket(w);
+          ASSERT_LT(p.first, p.second);
+          EXPECT_EQ(small.length(p.first),
+                    small.weylGroup().involutionLength(w));
+        }
+      }
+    }
+  }
+}
+
+TEST(KGBTest, TauPacketOfAnElementThatIsNoInvolution) {
+  // The twist of the compact inner class of A2 is trivial.
+  const auto G = fixtures::innerClass({{'A', 2}}, "c", SC);
+  RealReductiveGroup G_R(*G, G->quasisplit());
+  G_R.fillCartan();
+  const KGB kgb(G_R, allClasses);
+  const weyl::WeylGroup& W = kgb.weylGroup();
+  weyl::WeylElt w = reflection(W, 0);
+  W.mult(w, 1);  // s1 s2, of order 3
+  EXPECT_EQ(kgb.tauPacket(w), KGBEltPair(0, 0));
+}
+
+// The Bruhat order.
+
+TEST(KGBBruhatTest, SplitA1Diagrams) {
+  for (const fixtures::Lattice l : {SC, AD}) {
+    const auto G = fixtures::innerClass({{'A', 1}}, "s", l);
+    RealReductiveGroup G_R(*G, G->quasisplit());
+    G_R.fillCartan();
+    KGB kgb(G_R, allClasses);
+    EXPECT_FALSE(kgb.hasBruhatOrder());
+    kgb.fillBruhat();
+    ASSERT_TRUE(kgb.hasBruhatOrder());
+    const bruhat::BruhatOrder::Hasse expected =
+        l == SC ? bruhat::BruhatOrder::Hasse{{}, {}, {0, 1}}
+                : bruhat::BruhatOrder::Hasse{{}, {0}};
+    EXPECT_EQ(kgb.bruhatOrder().hasse(), expected);
+    const bruhat::BruhatOrder* first = &kgb.bruhatOrder();
+    kgb.fillBruhat();
+    EXPECT_EQ(&kgb.bruhatOrder(), first);
+  }
+}
+
+TEST(KGBBruhatTest, CompactFormHasOneEmptyList) {
+  const auto G = fixtures::innerClass({{'B', 2}}, "s", SC);
+  RealReductiveGroup G_R(*G, fixtures::compactForm(*G));
+  G_R.fillCartan();
+  KGB kgb(G_R, allClasses);
+  kgb.fillBruhat();
+  EXPECT_EQ(kgb.bruhatOrder().hasse(), bruhat::BruhatOrder::Hasse(1));
+  kgb.bruhatOrder().fillPoset();
+  ASSERT_EQ(kgb.bruhatOrder().poset().size(), 1u);
+  EXPECT_TRUE(kgb.bruhatOrder().poset().below(0).empty());
+}
+
+// For a complex group the closure order is the Bruhat order of W(H): in a
+// dihedral group of order 2m there are 4m - 4 covers and 1 + 2m^2 pairs.
+TEST(KGBBruhatTest, ComplexGroupsGiveTheBruhatOrderOfW) {
+  for (const std::pair<char, ulong32>& c :
+       {std::make_pair('A', 3u), std::make_pair('B', 4u),
+        std::make_pair('G', 6u)}) {
+    SCOPED_TRACE(std::string(1, c.first));
+    const auto G = fixtures::innerClass({{c.first, 2}, {c.first, 2}}, "C", SC);
+    RealReductiveGroup G_R(*G, 0);
+    G_R.fillCartan();
+    KGB kgb(G_R, allClasses);
+    kgb.fillBruhat();
+    const bruhat::BruhatOrder::Hasse& h = kgb.bruhatOrder().hasse();
+    ulong32 covers = 0;
+    for (KGBElt x = 0; x < h.size(); ++x) {
+      std::set<ulong32> distinct(h[x].begin(), h[x].end());
+      covers += distinct.size();
+      EXPECT_TRUE(std::is_sorted(h[x].begin(), h[x].end()));
+      for (const ulong32 y : h[x]) EXPECT_EQ(kgb.length(y) + 1, kgb.length(x));
+    }
+    const ulong32 m = c.second;
+    EXPECT_EQ(covers, 4 * m - 4);
+    EXPECT_EQ(poset::n_comparable_from_Hasse(h), 1 + 2 * m * m);
+  }
+}
+
+// Every element of positive length in a full set covers something.
+TEST(KGBBruhatTest, DiagramsOfSmallInnerClasses) {
+  for (const InnerClassCase& c : fixtures::smallInnerClasses()) {
+    SCOPED_TRACE(fixtures::name(c));
+    const auto G = fixtures::make(c);
+    for (unsigned rf = 0; rf < G->numRealForms(); ++rf) {
+      RealReductiveGroup G_R(*G, rf);
+      G_R.fillCartan();
+      KGB kgb(G_R, allClasses);
+      kgb.fillBruhat();
+      checkDiagram(kgb);
+      const bruhat::BruhatOrder::Hasse& h = kgb.bruhatOrder().hasse();
+      for (KGBElt x = 0; x < h.size(); ++x)
+        EXPECT_EQ(h[x].empty(), kgb.length(x) == 0) << x;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kalvor
