@@ -1,0 +1,849 @@
+#include "kl.h"
+
+#include <algorithm>
+#include <iostream>
+#include <new>
+
+#include "bits.h"
+#include "error.h"
+#include "hashtable.h"
+#include "kl_error.h"
+
+namespace kalvor {
+namespace kl {
+
+const KLPol Zero;
+const KLPol One(0);
+
+namespace helper {
+
+using blocks::BlockElt;
+using blocks::BlockEltPair;
+using blocks::UndefBlock;
+typedef descents::DescentStatus DS;
+
+// The smallest generator below r that is a descent for d2 and not for d1;
+// r when there is none.
+unsigned firstAscent(const DS& d1, const DS& d2, unsigned r) {
+  for (unsigned s = 0; s < r; ++s)
+    if (DS::isDescent(d2[s]) && !DS::isDescent(d1[s])) return s;
+  return r;
+}
+
+// The smallest generator below r that is a descent for d2 and a good ascent
+// for d1; r when there is none.
+unsigned goodAscent(const DS& d1, const DS& d2, unsigned r) {
+  for (unsigned s = 0; s < r; ++s)
+    if (DS::isDescent(d2[s]) && DS::isGoodAscent(d1[s])) return s;
+  return r;
+}
+
+// The smallest member of a non-empty set of generators.
+inline weyl::Generator firstOf(const RankFlags& a) {
+  return static_cast<weyl::Generator>(bits::firstBit(a.to_ulong()));
+}
+
+// The members of a not in b.
+inline RankFlags minus(const RankFlags& a, const RankFlags& b) {
+  return a & ~b;
+}
+
+// The working object of one computation: the context being filled and the
+// hash table interning its store.
+class Helper : public KLContext {
+ public:
+  explicit Helper(const KLContext& kl);
+
+  void fill();
+
+  void fillKLRow(BlockElt y);
+  void directRecursion(BlockElt y, weyl::Generator s);
+  // klv := one polynomial per entry of er from the recursion along the
+  // descent s of y, mu correction included; the last entry (y) is 1.
+  void recursionRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
+                    BlockElt y, weyl::Generator s);
+  void muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
+                    BlockElt y, weyl::Generator s);
+  // Turns the polynomials of the extremal elements er of y into y's rows,
+  // extending them to the primitive non-extremal elements. Moves out of klv.
+  void writeRow(std::vector<KLPol>& klv, const PrimitiveRow& er, BlockElt y);
+
+  // P(x, y) looked up in the written part [first, last) of a row under
+  // construction, k the KL numbers parallel to first.
+  const KLPol& klPol(BlockElt x, BlockElt y, const KLIndex* k,
+                     const BlockElt* first, const BlockElt* last) const {
+    const klsupport::KLSupport& s = *d_support;
+    x = s.primitivize(x, s.descentSet(y));
+    if (x > y) return Zero;
+    const std::size_t i = findIn(first, last, x);
+    return i == std::size_t(last - first) ? Zero : d_store[k[i]];
+  }
+  using KLContext::klPol;
+
+  weyl::Generator firstDirectRecursion(BlockElt y) const {
+    return block().firstStrictGoodDescent(y);
+  }
+
+  void fillMuRow(BlockElt y);
+  MuCoeff lengthOneMu(BlockElt x, BlockElt y) const;
+  MuCoeff goodDescentMu(BlockElt x, BlockElt y, weyl::Generator s) const;
+  MuCoeff type2Mu(BlockElt x, BlockElt y) const;
+
+  void completePacket(BlockElt y);
+  void fillThickets(BlockElt y);
+
+  // The number of p in the store, appending it when new; p is moved from.
+  KLIndex intern(KLPol& p) { return d_hashtable.match(KLPolEntry(std::move(p))); }
+
+  // The x-packet of y: the elements with the K\G/B element of y.
+  std::pair<BlockElt, BlockElt> packet(BlockElt y) const {
+    const blocks::Block& b = block();
+    const kgb::KGBElt x = b.x(y);
+    return std::make_pair(b.firstElement(x), b.firstElement(x + 1));
+  }
+
+  // sy for a descent s of y: the cross image for C-, else the first inverse
+  // Cayley transform.
+  BlockElt descentImage(BlockElt y, weyl::Generator s) const {
+    const blocks::Block& b = block();
+    return b.descentValue(s, y) == DS::ComplexDescent ? b.cross(s, y)
+                                                      : b.cayley(s, y).first;
+  }
+
+  bool rowDone(BlockElt y) const { return !d_kl[y].empty(); }
+
+  // Installs the rows of y: the elements [first, last) with the numbers
+  // from k on.
+  void installRow(BlockElt y, const BlockElt* first, const BlockElt* last,
+                  const KLIndex* k) {
+    d_prim[y].assign(first, last);
+    d_kl[y].assign(k, k + (last - first));
+  }
+
+ private:
+  hashtable::HashTable<KLPolEntry, KLIndex> d_hashtable;
+};
+
+// A set of elements of one packet joined by r2 cross actions, none of which
+// has a row yet; its rows are computed column by column.
+class Thicket {
+ public:
+  struct Edge {
+    ulong32 source;  // vertex indices
+    ulong32 target;
+    weyl::Generator s;
+    std::vector<KLPol> R;  // the recursion row of the target along s
+    Edge(ulong32 u, ulong32 v, weyl::Generator t)
+        : source(u), target(v), s(t) {}
+  };
+  typedef std::vector<Edge> EdgeList;
+
+  Thicket(Helper& h, BlockElt y);
+
+  void fill();
+
+  ulong32 size() const { return static_cast<ulong32>(d_vertices.size()); }
+  const EdgeList& edgeList(ulong32 v) const { return d_edges[v]; }
+
+ private:
+  void fillXList();
+  ulong32 nonExtremal(BlockElt x) const;
+  bool ascentCompute(BlockElt x, ulong32 v);
+  void edgeCompute(BlockElt x, ulong32 v, const Edge& e);
+  // Writes x with the number of p just before the written part of v.
+  void write(ulong32 v, BlockElt x, KLPol& p);
+  // P(x, element of v) from the written part of v's row.
+  const KLPol& writtenPol(BlockElt x, ulong32 v) const {
+    const std::size_t f = d_firstWritten[v];
+    const PrimitiveRow& pr = d_prim[v];
+    return d_helper->klPol(x, d_vertices[v], d_klr[v].data() + f,
+                           pr.data() + f, pr.data() + pr.size());
+  }
+
+  std::vector<BlockElt> d_vertices;
+  std::vector<EdgeList> d_edges;
+  std::vector<BlockElt> d_xlist;
+  std::vector<PrimitiveRow> d_extr;
+  std::vector<PrimitiveRow> d_prim;
+  std::vector<KLRow> d_klr;
+  std::vector<std::size_t> d_firstWritten;  // in d_prim[v] and d_klr[v] alike
+  Helper* d_helper;  // not owned: the computation that owns the thicket
+};
+
+// Depth-first walk of a thicket from a start vertex; each vertex after the
+// start is reached through an edge from a vertex visited before.
+class ThicketIterator {
+ public:
+  ThicketIterator(const Thicket& t, ulong32 start);
+  ThicketIterator& operator++();
+  bool atEnd() const { return d_current == d_thicket->size(); }
+  ulong32 current() const { return d_current; }
+  // The edge by which the current vertex was reached (not for the start).
+  const Thicket::Edge& edge() const { return *d_edge; }
+
+ private:
+  // Moves along the rest of the list being scanned to an unvisited target.
+  bool advance();
+
+  std::vector<ulong32> d_stack;
+  bitmap::BitMap d_done;
+  const Thicket::Edge* d_edge;
+  const Thicket::Edge* d_end;
+  ulong32 d_current;
+  const Thicket* d_thicket;  // not owned
+};
+
+Helper::Helper(const KLContext& kl) : KLContext(kl), d_hashtable(d_store) {}
+
+void Helper::fill() {
+  klsupport::KLSupport& s = *d_support;
+  s.fill();
+  const ulong32 n = s.size();
+  d_prim.assign(n, PrimitiveRow());
+  d_kl.assign(n, KLRow());
+  d_mu.assign(n, MuRow());
+  if (n == 0) return;  // nothing to compute for an empty block
+
+  const blocks::Block& b = block();
+  const std::size_t l0 = b.length(0);
+  const std::size_t lmax = b.length(n - 1);
+  for (BlockElt y = 0; y < s.lengthLess(l0 + 1); ++y) {
+    d_prim[y].assign(1, y);
+    d_kl[y].assign(1, d_one);
+  }
+
+  try {
+    for (std::size_t l = l0 + 1; l <= lmax; ++l)
+      for (BlockElt y = s.lengthLess(l); y < s.lengthLess(l + 1); ++y) {
+        fillKLRow(y);
+        fillMuRow(y);
+      }
+  } catch (const kl_error::KLError& e) {
+    e("error: negative coefficient in k-l construction");
+  }
+}
+
+void Helper::fillKLRow(BlockElt y) {
+  if (rowDone(y)) return;
+  const blocks::Block& b = block();
+  const std::pair<BlockElt, BlockElt> p = packet(y);
+  bool incomplete = false;
+  for (BlockElt z = p.first; z < p.second; ++z) {
+    const weyl::Generator s = b.firstStrictGoodDescent(z);
+    if (s < b.rank())
+      directRecursion(z, s);
+    else
+      incomplete = true;
+  }
+  if (incomplete) completePacket(y);
+}
+
+void Helper::directRecursion(BlockElt y, weyl::Generator s) {
+  PrimitiveRow er;
+  makeExtremalRow(er, y);
+  std::vector<KLPol> klv;
+  recursionRow(klv, er, y, s);
+  writeRow(klv, er, y);
+}
+
+void Helper::recursionRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
+                          BlockElt y, weyl::Generator s) {
+  const blocks::Block& b = block();
+  const BlockElt sy = descentImage(y, s);
+  klv.resize(er.size());
+
+  for (std::size_t i = 0; i + 1 < er.size(); ++i) {
+    const BlockElt x = er[i];
+    KLPol& p = klv[i];
+    switch (b.descentValue(s, x)) {
+      case DS::ImaginaryCompact:  // (1 + q) P(x, sy), in place
+        p = klPol(x, sy);
+        p.safeAdd(p, 1);
+        break;
+      case DS::ComplexDescent:
+        p = klPol(b.cross(s, x), sy);
+        p.safeAdd(klPol(x, sy), 1);
+        break;
+      case DS::RealTypeII: {
+        p = klPol(b.cayley(s, x).first, sy);
+        p.safeAdd(klPol(x, sy), 1);
+        checkedSubtract(p, klPol(b.cross(s, x), sy), 0, 1, x, y, __LINE__,
+                        this);
+        break;
+      }
+      case DS::RealTypeI: {
+        const BlockEltPair& c = b.cayley(s, x);
+        const KLPol& pxsy = klPol(x, sy);
+        p = klPol(c.first, sy);
+        p.safeAdd(klPol(c.second, sy), 0);
+        p.safeAdd(pxsy, 1);
+        checkedSubtract(p, pxsy, 0, 1, x, y, __LINE__, this);
+        break;
+      }
+      default:  // an extremal x has s as a descent
+        p = Zero;
+        break;
+    }
+  }
+  klv.back() = One;
+  muCorrection(klv, er, y, s);
+}
+
+void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
+                          BlockElt y, weyl::Generator s) {
+  const blocks::Block& b = block();
+  const klsupport::KLSupport& sup = *d_support;
+  const BlockElt sy = descentImage(y, s);
+  const std::size_t ly = b.length(y);
+  const MuRow& mr = d_mu[sy];
+
+  for (std::size_t k = 0; k < mr.first.size(); ++k) {
+    const BlockElt z = mr.first[k];
+    if (!sup.descentSet(z).test(s)) continue;
+    const MuCoeff m = mr.second[k];
+    const std::size_t lz = b.length(z);
+    const polynomials::Degree d = static_cast<polynomials::Degree>((ly - lz) / 2);
+    for (std::size_t j = 0; j < er.size() && b.length(er[j]) <= lz; ++j) {
+      const KLPol& pz = klPol(er[j], z);
+      if (m == 1)
+        checkedSubtract(klv[j], pz, d, 1, er[j], y, __LINE__, this);
+      else
+        checkedSubtract(klv[j], pz, d, m, er[j], y, __LINE__, this);
+    }
+  }
+}
+
+void Helper::writeRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
+                      BlockElt y) {
+  const blocks::Block& b = block();
+  const klsupport::KLSupport& sup = *d_support;
+  PrimitiveRow pr;
+  makePrimitiveRow(pr, y);
+  const std::size_t n = pr.size();
+
+  std::vector<std::size_t> pos(er.size());
+  for (std::size_t i = 0; i < er.size(); ++i)
+    pos[i] = findIn(pr.data(), pr.data() + n, er[i]);
+
+  // The row is written from the back: [w, n) is the finished part.
+  PrimitiveRow e(n);
+  KLRow kr(n);
+  std::size_t w = n;
+  const RankFlags dy = sup.descentSet(y);
+  KLPol p;
+  for (std::size_t i = er.size(); i-- > 0;) {
+    if (!klv[i].isZero()) {
+      --w;
+      e[w] = er[i];
+      kr[w] = intern(klv[i]);
+    }
+    const std::size_t lo = i == 0 ? 0 : pos[i - 1] + 1;
+    for (std::size_t j = pos[i]; j-- > lo;) {
+      const BlockElt x = pr[j];
+      // x is primitive, not extremal: t is of type i2 for x
+      const weyl::Generator t = firstOf(minus(dy, sup.descentSet(x)));
+      const BlockEltPair& c = b.cayley(t, x);
+      const BlockElt* first = e.data() + w;
+      const BlockElt* last = e.data() + n;
+      p = klPol(c.first, y, kr.data() + w, first, last);
+      p.safeAdd(klPol(c.second, y, kr.data() + w, first, last), 0);
+      if (!p.isZero()) {
+        --w;
+        e[w] = x;
+        kr[w] = intern(p);
+      }
+    }
+  }
+  installRow(y, e.data() + w, e.data() + n, kr.data() + w);
+}
+
+void Helper::fillMuRow(BlockElt y) {
+  const blocks::Block& b = block();
+  const klsupport::KLSupport& sup = *d_support;
+  const std::size_t l = b.length(y);
+  if (l == 0) return;
+  MuRow& mr = d_mu[y];
+  const PrimitiveRow& pr = d_prim[y];
+  const KLRow& kr = d_kl[y];
+
+  // Longer distances: lengths j = l-1-2d, d >= 1, increasing.
+  PrimitiveRow::const_iterator from = pr.begin();
+  for (std::size_t j = (l - 1) % 2; j + 3 <= l; j += 2) {
+    const polynomials::Degree d = static_cast<polynomials::Degree>((l - 1 - j) / 2);
+    const PrimitiveRow::const_iterator start =
+        std::lower_bound(from, pr.end(), sup.lengthLess(j));
+    const PrimitiveRow::const_iterator stop =
+        std::lower_bound(start, pr.end(), sup.lengthLess(j + 1));
+    for (PrimitiveRow::const_iterator it = start; it != stop; ++it) {
+      const KLPol& p = d_store[kr[it - pr.begin()]];
+      if (p.size() == std::size_t(d) + 1) {
+        mr.first.push_back(*it);
+        mr.second.push_back(p[d]);
+      }
+    }
+    from = stop;
+  }
+
+  // Distance one: every element of length l-1.
+  for (BlockElt x = sup.lengthLess(l - 1); x < sup.lengthLess(l); ++x) {
+    const MuCoeff m = lengthOneMu(x, y);
+    if (m != 0) {
+      mr.first.push_back(x);
+      mr.second.push_back(m);
+    }
+  }
+}
+
+MuCoeff Helper::lengthOneMu(BlockElt x, BlockElt y) const {
+  const blocks::Block& b = block();
+  const klsupport::KLSupport& sup = *d_support;
+  const RankFlags a = minus(sup.descentSet(y), sup.descentSet(x));
+  if (a.none()) {
+    const KLPol& p = klPol(x, y);
+    return p.isZero() ? 0 : p[0];
+  }
+  const weyl::Generator s = firstOf(a);
+  switch (b.descentValue(s, x)) {
+    case DS::ComplexAscent:
+      return b.cross(s, x) == y ? 1 : 0;
+    case DS::ImaginaryTypeI:
+      return b.cayley(s, x).first == y ? 1 : 0;
+    case DS::ImaginaryTypeII: {
+      const BlockEltPair& c = b.cayley(s, x);
+      return c.first == y || c.second == y ? 1 : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+MuCoeff Helper::goodDescentMu(BlockElt x, BlockElt y,
+                              weyl::Generator s) const {
+  const blocks::Block& b = block();
+  const DS::Value vy = b.descentValue(s, y);
+  const BlockElt sy = vy == DS::ComplexDescent ? b.cross(s, y)
+                      : DS::isDescent(vy)     ? b.cayley(s, y).first
+                                              : UndefBlock;
+  switch (b.descentValue(s, x)) {
+    case DS::ComplexDescent:
+      return mu(b.cross(s, x), sy);
+    case DS::RealTypeII:
+      return mu(b.cayley(s, x).first, sy);
+    case DS::RealTypeI: {
+      const BlockEltPair& c = b.cayley(s, x);
+      return mu(c.first, sy) + mu(c.second, sy);
+    }
+    default:
+      return 0;
+  }
+}
+
+MuCoeff Helper::type2Mu(BlockElt x, BlockElt y) const {
+  const blocks::Block& b = block();
+  const klsupport::KLSupport& sup = *d_support;
+  const weyl::Generator rank = static_cast<weyl::Generator>(b.rank());
+  // Elements reached, with the generator by which each was reached.
+  std::vector<std::pair<BlockElt, weyl::Generator>> reached(
+      1, std::make_pair(y, rank));
+  auto generatorOf = [&reached](BlockElt z) {
+    for (const auto& r : reached)
+      if (r.first == z) return r.second;
+    return weyl::UndefGenerator;
+  };
+  std::vector<BlockElt> stack(1, y);
+  MuCoeff m = 0;
+  BlockElt z = y;
+  while (!stack.empty()) {
+    z = stack.back();
+    stack.pop_back();
+    if (z < y) {
+      m = mu(x, z);
+      break;
+    }
+    const RankFlags a = minus(sup.descentSet(z), sup.descentSet(x));
+    if (a.any()) {
+      const weyl::Generator t = firstOf(a);
+      switch (b.descentValue(t, x)) {
+        case DS::ComplexAscent:
+          m = b.cross(t, x) == z ? 1 : 0;
+          break;
+        case DS::ImaginaryTypeI:
+          m = b.cayley(t, x).first == z ? 1 : 0;
+          break;
+        case DS::ImaginaryTypeII: {
+          const BlockEltPair& c = b.cayley(t, x);
+          m = c.first == z || c.second == z ? 1 : 0;
+          break;
+        }
+        default:
+          m = 0;
+      }
+      break;
+    }
+    bool found = false;
+    for (weyl::Generator t = 0; t < rank; ++t) {
+      const DS::Value v = b.descentValue(t, z);
+      if (DS::isStrictGoodDescent(v)) {
+        m = goodDescentMu(x, z, t);
+        found = true;
+        break;
+      }
+      if (v == DS::RealTypeII) {
+        const BlockElt c = b.cross(t, z);
+        if (generatorOf(c) == weyl::UndefGenerator) {
+          reached.push_back(std::make_pair(c, t));
+          stack.push_back(c);
+        }
+      }
+    }
+    if (found) break;
+  }
+  while (z != y) {
+    const weyl::Generator t = generatorOf(z);
+    z = b.cross(t, z);
+    m = goodDescentMu(x, z, t) - m;
+  }
+  return m;
+}
+
+void Helper::completePacket(BlockElt y) {
+  const blocks::Block& b = block();
+  const std::pair<BlockElt, BlockElt> pk = packet(y);
+  std::vector<char> pending(pk.second - pk.first, 0);
+  std::size_t pendingCount = 0;
+  std::vector<BlockElt> stack;
+  for (BlockElt z = pk.first; z < pk.second; ++z)
+    if (rowDone(z)) {
+      stack.push_back(z);
+    } else {
+      pending[z - pk.first] = 1;
+      ++pendingCount;
+    }
+
+  PrimitiveRow er;
+  std::vector<KLPol> klv;
+  while (!stack.empty()) {
+    const BlockElt z = stack.back();
+    stack.pop_back();
+    for (weyl::Generator s = 0; s < b.rank(); ++s) {
+      if (b.descentValue(s, z) != DS::RealTypeII) continue;
+      const BlockElt z1 = b.cross(s, z);
+      if (!pending[z1 - pk.first]) continue;
+      er.clear();
+      makeExtremalRow(er, z1);
+      recursionRow(klv, er, z1, s);
+      for (std::size_t i = 0; i < er.size(); ++i)
+        checkedSubtract(klv[i], klPol(er[i], z), 0, 1, er[i], z, __LINE__,
+                        this);
+      writeRow(klv, er, z1);
+      pending[z1 - pk.first] = 0;
+      --pendingCount;
+      stack.push_back(z1);
+    }
+  }
+  if (pendingCount > 0) fillThickets(y);
+}
+
+void Helper::fillThickets(BlockElt y) {
+  const std::pair<BlockElt, BlockElt> pk = packet(y);
+  for (BlockElt z = pk.first; z < pk.second; ++z) {
+    if (rowDone(z)) continue;
+    Thicket t(*this, z);
+    t.fill();
+  }
+}
+
+Thicket::Thicket(Helper& h, BlockElt y) : d_helper(&h) {
+  const blocks::Block& b = h.block();
+  // Walk along r2 cross actions; elements in order of discovery, edges only
+  // towards new elements, so the edges form a tree.
+  std::vector<BlockElt> found(1, y);
+  std::vector<EdgeList> edges(1);
+  std::vector<ulong32> stack(1, 0);
+  while (!stack.empty()) {
+    const ulong32 i = stack.back();
+    stack.pop_back();
+    const BlockElt x = found[i];
+    for (weyl::Generator s = 0; s < b.rank(); ++s) {
+      if (b.descentValue(s, x) != DS::RealTypeII) continue;
+      const BlockElt z = b.cross(s, x);
+      if (std::find(found.begin(), found.end(), z) != found.end()) continue;
+      const ulong32 j = static_cast<ulong32>(found.size());
+      found.push_back(z);
+      edges.emplace_back();
+      edges[i].emplace_back(i, j, s);
+      edges[j].emplace_back(j, i, s);
+      stack.push_back(j);
+    }
+  }
+
+  // Vertices in increasing order; renumber the edge ends.
+  const ulong32 n = static_cast<ulong32>(found.size());
+  std::vector<ulong32> order(n);
+  for (ulong32 i = 0; i < n; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&found](ulong32 a, ulong32 c) { return found[a] < found[c]; });
+  std::vector<ulong32> index(n);
+  for (ulong32 v = 0; v < n; ++v) index[order[v]] = v;
+  d_vertices.resize(n);
+  d_edges.resize(n);
+  for (ulong32 v = 0; v < n; ++v) {
+    d_vertices[v] = found[order[v]];
+    d_edges[v].swap(edges[order[v]]);
+    for (Edge& e : d_edges[v]) {
+      e.source = index[e.source];
+      e.target = index[e.target];
+    }
+  }
+
+  d_extr.resize(n);
+  d_prim.resize(n);
+  for (ulong32 v = 0; v < n; ++v) {
+    h.makeExtremalRow(d_extr[v], d_vertices[v]);
+    h.makePrimitiveRow(d_prim[v], d_vertices[v]);
+  }
+  for (ulong32 v = 0; v < n; ++v)
+    for (Edge& e : d_edges[v])
+      h.recursionRow(e.R, d_extr[e.target], d_vertices[e.target], e.s);
+
+  d_klr.resize(n);
+  d_firstWritten.resize(n);
+}
+
+void Thicket::fillXList() {
+  d_xlist.clear();
+  for (const PrimitiveRow& pr : d_prim)
+    d_xlist.insert(d_xlist.end(), pr.begin(), pr.end() - 1);
+  std::sort(d_xlist.begin(), d_xlist.end());
+  d_xlist.erase(std::unique(d_xlist.begin(), d_xlist.end()), d_xlist.end());
+}
+
+ulong32 Thicket::nonExtremal(BlockElt x) const {
+  const klsupport::KLSupport& sup = d_helper->support();
+  for (ulong32 v = 0; v < size(); ++v)
+    if (minus(sup.descentSet(d_vertices[v]), sup.descentSet(x)).any())
+      return v;
+  return size();
+}
+
+void Thicket::write(ulong32 v, BlockElt x, KLPol& p) {
+  const std::size_t f = --d_firstWritten[v];
+  d_prim[v][f] = x;
+  d_klr[v][f] = d_helper->intern(p);
+}
+
+// Solves the column x at v when x is not extremal for v (whether or not
+// P(x, v) is zero); false when x is extremal for v.
+bool Thicket::ascentCompute(BlockElt x, ulong32 v) {
+  const klsupport::KLSupport& sup = d_helper->support();
+  const BlockElt y = d_vertices[v];
+  const RankFlags a = minus(sup.descentSet(y), sup.descentSet(x));
+  if (a.none()) return false;
+  const weyl::Generator t = firstOf(a);
+  const BlockEltPair& c = d_helper->block().cayley(t, x);
+  KLPol p = writtenPol(c.first, v);
+  p.safeAdd(writtenPol(c.second, v), 0);
+  if (!p.isZero()) write(v, x, p);
+  return true;
+}
+
+void Thicket::edgeCompute(BlockElt x, ulong32 v, const Edge& e) {
+  const PrimitiveRow& er = d_extr[v];
+  const std::size_t i =
+      std::lower_bound(er.begin(), er.end(), x) - er.begin();
+  KLPol p = e.R[i];
+  checkedSubtract(p, writtenPol(x, e.source), 0, 1, x, d_vertices[v],
+                  __LINE__, d_helper);
+  if (!p.isZero()) write(v, x, p);
+}
+
+void Thicket::fill() {
+  fillXList();
+  for (ulong32 v = 0; v < size(); ++v) {
+    const std::size_t n = d_prim[v].size();
+    d_klr[v].assign(n, 0);
+    d_klr[v][n - 1] = d_helper->oneIndex();
+    d_firstWritten[v] = n - 1;
+  }
+
+  for (std::size_t k = d_xlist.size(); k-- > 0;) {
+    const BlockElt x = d_xlist[k];
+    const ulong32 start = nonExtremal(x);
+    if (start == size()) continue;  // P(x, v) = 0 for every vertex
+    for (ThicketIterator it(*this, start); !it.atEnd(); ++it) {
+      const ulong32 v = it.current();
+      const PrimitiveRow& pr = d_prim[v];
+      if (!std::binary_search(pr.begin(), pr.end(), x)) continue;
+      if (!ascentCompute(x, v)) edgeCompute(x, v, it.edge());
+    }
+  }
+
+  for (ulong32 v = 0; v < size(); ++v) {
+    const BlockElt y = d_vertices[v];
+    const std::size_t f = d_firstWritten[v];
+    const PrimitiveRow& pr = d_prim[v];
+    d_helper->installRow(y, pr.data() + f, pr.data() + pr.size(),
+                         d_klr[v].data() + f);
+  }
+}
+
+ThicketIterator::ThicketIterator(const Thicket& t, ulong32 start)
+    : d_stack(1, start),
+      d_done(t.size()),
+      d_edge(t.edgeList(start).data()),
+      d_end(t.edgeList(start).data() + t.edgeList(start).size()),
+      d_current(start),
+      d_thicket(&t) {
+  d_done.insert(start);
+}
+
+bool ThicketIterator::advance() {
+  for (; d_edge != d_end; ++d_edge)
+    if (!d_done.isElement(d_edge->target)) {
+      d_current = d_edge->target;
+      d_stack.push_back(d_current);
+      d_done.insert(d_current);
+      return true;
+    }
+  return false;
+}
+
+ThicketIterator& ThicketIterator::operator++() {
+  if (advance()) return *this;
+  while (!d_stack.empty()) {
+    const Thicket::EdgeList& l = d_thicket->edgeList(d_stack.back());
+    d_stack.pop_back();
+    d_edge = l.data();
+    d_end = l.data() + l.size();
+    if (advance()) return *this;
+  }
+  d_current = d_thicket->size();
+  return *this;
+}
+
+}  // namespace helper
+
+KLContext::KLContext(klsupport::KLSupport& s)
+    : d_state(0), d_support(&s), d_zero(0), d_one(1) {
+  d_store.reserve(2);
+  d_store.push_back(Zero);
+  d_store.push_back(One);
+}
+
+void KLContext::swap(KLContext& other) noexcept {
+  std::swap(d_state, other.d_state);
+  std::swap(d_support, other.d_support);
+  d_prim.swap(other.d_prim);
+  d_kl.swap(other.d_kl);
+  d_mu.swap(other.d_mu);
+  d_store.swap(other.d_store);
+  std::swap(d_zero, other.d_zero);
+  std::swap(d_one, other.d_one);
+}
+
+void KLContext::fill() {
+  if (isFilled()) return;
+  try {
+    helper::Helper h(*this);
+    h.fill();
+    swap(h);
+    d_state |= FilledBit;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "\n memory full, KL computation abondoned." << std::endl;
+    throw error::MemoryOverflow();
+  }
+}
+
+std::size_t KLContext::findIn(const blocks::BlockElt* first,
+                              const blocks::BlockElt* last,
+                              blocks::BlockElt x) {
+  const blocks::BlockElt* p = std::lower_bound(first, last, x);
+  return static_cast<std::size_t>((p != last && *p == x ? p : last) - first);
+}
+
+MuCoeff KLContext::mu(blocks::BlockElt x, blocks::BlockElt y) const {
+  const MuRow& mr = d_mu[y];
+  const std::size_t i =
+      findIn(mr.first.data(), mr.first.data() + mr.first.size(), x);
+  return i == mr.first.size() ? 0 : mr.second[i];
+}
+
+bitmap::BitMap KLContext::candidates(blocks::BlockElt y, bool extremal) const {
+  const klsupport::KLSupport& s = *d_support;
+  bitmap::BitMap m(s.size());
+  m.fill(s.lengthLess(block().length(y)));
+  m.insert(y);
+  if (extremal)
+    s.extremalize(m, s.descentSet(y));
+  else
+    s.primitivize(m, s.descentSet(y));
+  return m;
+}
+
+void KLContext::makePrimitiveRow(PrimitiveRow& row, blocks::BlockElt y) const {
+  const bitmap::BitMap m = candidates(y, false);
+  row.reserve(row.size() + m.size());
+  row.insert(row.end(), m.begin(), m.end());
+}
+
+void KLContext::makeExtremalRow(PrimitiveRow& row, blocks::BlockElt y) const {
+  const bitmap::BitMap m = candidates(y, true);
+  row.reserve(row.size() + m.size());
+  row.insert(row.end(), m.begin(), m.end());
+}
+
+bitmap::BitMap KLContext::primMap(blocks::BlockElt y) const {
+  const bitmap::BitMap l = candidates(y, false);
+  bitmap::BitMap result(l.size());
+  const PrimitiveRow& row = d_prim[y];
+  std::size_t i = 0;
+  ulong32 count = 0;
+  for (bitmap::BitMap::iterator it = l.begin(); it != l.end(); ++it, ++count)
+    if (*it == row[i]) {
+      result.insert(count);
+      if (++i == row.size()) break;
+    }
+  return result;
+}
+
+void wGraph(wgraph::WGraph& wg, const KLContext& klc) {
+  const klsupport::KLSupport& sup = klc.support();
+  const blocks::Block& b = klc.block();
+  wg.reset();
+  wg.resize(klc.size());
+  for (blocks::BlockElt v = 0; v < klc.size(); ++v)
+    wg.descent(v) = sup.descentSet(v);
+
+  for (blocks::BlockElt y = 0; y < klc.size(); ++y) {
+    const MuRow& mr = klc.muRow(y);
+    const RankFlags& dy = sup.descentSet(y);
+    for (std::size_t k = 0; k < mr.first.size(); ++k) {
+      const blocks::BlockElt x = mr.first[k];
+      const RankFlags& dx = sup.descentSet(x);
+      if (dx == dy) continue;
+      const wgraph::Coeff m = static_cast<wgraph::Coeff>(mr.second[k]);
+      if (b.length(y) - b.length(x) <= 1) {
+        if (helper::minus(dx, dy).any()) wg.addEdge(x, y, m);
+        if (helper::minus(dy, dx).any()) wg.addEdge(y, x, m);
+      } else {
+        wg.addEdge(x, y, m);
+      }
+    }
+  }
+}
+
+void checkedSubtract(KLPol& p, const KLPol& r, polynomials::Degree d,
+                     MuCoeff m, blocks::BlockElt x, blocks::BlockElt y,
+                     int line, const KLContext* c) {
+  try {
+    if (m == 1)
+      p.safeSubtract(r, d);
+    else
+      p.safeSubtract(r, d, m);
+  } catch (const error::NumericUnderflow&) {
+    throw kl_error::KLError(x, y, line, c);
+  }
+}
+
+}  // namespace kl
+}  // namespace kalvor
