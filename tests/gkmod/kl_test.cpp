@@ -104,6 +104,36 @@ TEST(KLContextTest, SplitPGL2NeedsAThicket) {
   EXPECT_EQ(klc.klRow(2), (kl::KLRow{1, 1}));
 }
 
+// The compact form: one element, of length 0.
+TEST(KLContextTest, BlockOfOneLength) {
+  const fixtures::KLCase c = fixtures::klCase(A1, "s", fixtures::SC, 1, 0);
+  ASSERT_EQ(c.block->size(), 1u);
+  EXPECT_EQ(c.context->primitiveRow(0), kl::PrimitiveRow{0});
+  EXPECT_EQ(c.context->klRow(0), kl::KLRow{1});
+  EXPECT_TRUE(c.context->muRow(0).first.empty());
+  EXPECT_EQ(c.context->polStore().size(), 2u);
+}
+
+TEST(KLContextTest, ZeroIsReturnedByReference) {
+  const fixtures::KLCase c = fixtures::klCase(A1, "s", fixtures::SC, 0, 0);
+  EXPECT_EQ(&c.context->klPol(2, 0), &kl::Zero);  // x above y
+  EXPECT_EQ(&c.context->klPol(0, 1), &kl::Zero);  // same length
+  EXPECT_EQ(c.context->mu(2, 0), 0u);
+}
+
+TEST(KLContextTest, PrimMaps) {
+  const fixtures::KLCase sl2 = fixtures::klCase(A1, "s", fixtures::SC, 0, 0);
+  const bitmap::BitMap m0 = sl2.context->primMap(0);
+  ASSERT_EQ(m0.capacity(), 1u);
+  EXPECT_TRUE(m0.isElement(0));
+  // PGL(2,R): the discrete series is primitive for a principal series, with
+  // P = 1.
+  const fixtures::KLCase pgl2 = fixtures::klCase(A1, "s", fixtures::AD, 0, 0);
+  const bitmap::BitMap m2 = pgl2.context->primMap(2);
+  ASSERT_EQ(m2.capacity(), 2u);
+  EXPECT_EQ(m2.size(), 2u);
+}
+
 TEST(KLContextTest, SecondFillChangesNothing) {
   fixtures::KLCase c = fixtures::klCase({{'B', 2}}, "s", fixtures::SC, 0, 0);
   const kl::KLContext before = *c.context;
@@ -245,6 +275,14 @@ void checkPolynomials(const fixtures::KLCase& c, bool complex,
   const blocks::Block& b = *c.block;
   const kl::KLContext& klc = *c.context;
   const klsupport::KLSupport& sup = *c.support;
+  for (BlockElt y = 0; y < b.size(); ++y) {
+    kl::PrimitiveRow all;
+    klc.makePrimitiveRow(all, y);
+    const bitmap::BitMap m = klc.primMap(y);
+    ASSERT_EQ(m.capacity(), all.size()) << what << " y " << y;
+    ASSERT_EQ(m.size(), klc.primitiveRow(y).size()) << what << " y " << y;
+    ASSERT_TRUE(m.isElement(m.capacity() - 1)) << what << " y " << y;
+  }
   c.block->fillBruhat();
   c.block->bruhatOrder().fillPoset();
   const poset::Poset& bruhat = c.block->bruhatOrder().poset();
@@ -282,6 +320,25 @@ void checkPolynomials(const fixtures::KLCase& c, bool complex,
 }
 
 
+
+// The W-graph: an edge x -> y has D(x) not inside D(y), and its weight is
+// mu of the pair (modulo 2^16).
+void checkWGraph(const fixtures::KLCase& c, const std::string& what) {
+  const klsupport::KLSupport& sup = *c.support;
+  wgraph::WGraph wg(c.block->rank());
+  kl::wGraph(wg, *c.context);
+  ASSERT_EQ(wg.size(), c.block->size());
+  for (BlockElt x = 0; x < wg.size(); ++x) {
+    ASSERT_EQ(wg.descent(x), sup.descentSet(x));
+    for (std::size_t k = 0; k < wg.edgeList(x).size(); ++k) {
+      const BlockElt y = wg.edgeList(x)[k];
+      SCOPED_TRACE(what + " edge " + std::to_string(x) + " " + std::to_string(y));
+      ASSERT_NE(sup.descentSet(x) & sup.descentSet(y), sup.descentSet(x));
+      const kl::MuCoeff m = x < y ? c.context->mu(x, y) : c.context->mu(y, x);
+      ASSERT_EQ(wg.coeffList(x)[k], m & 0xFFFFu);
+    }
+  }
+}
 
 // KLV duality: with d the map to the dual block, the matrices
 // (-1)^(l(x)+l(z)) P(x, z) and P^(d(y), d(z)) are inverse to each other
@@ -333,6 +390,7 @@ TEST(KLPropertyTest, BlocksOfSmallInnerClasses) {
         const fixtures::KLCase dc = fixtures::dualKLCase(c);
         checkPolynomials(c, ic.letters == "C", what);
         checkDuality(c, dc, what);
+        checkWGraph(c, what);
         if (HasFatalFailure()) return;
       }
   }
