@@ -303,7 +303,9 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
     const MuCoeff m = mr.second[k];
     const std::size_t lz = b.length(z);
     const polynomials::Degree d = static_cast<polynomials::Degree>((ly - lz) / 2);
-    for (std::size_t j = 0; j < er.size() && b.length(er[j]) <= lz; ++j) {
+    // The entries not above z: those of length < lz, and of length lz the
+    // ones below z, for which P(er[j], z) = 0 as primitivization moves up.
+    for (std::size_t j = 0; j < er.size() && er[j] <= z; ++j) {
       const KLPol& pz = klPol(er[j], z);
       if (m == 1)
         checkedSubtract(klv[j], pz, d, 1, er[j], y, __LINE__, this);

@@ -114,6 +114,21 @@ TEST(KLContextTest, BlockOfOneLength) {
   EXPECT_EQ(c.context->polStore().size(), 2u);
 }
 
+// Real forms of D4 whose block is empty: nothing to compute.
+TEST(KLContextTest, EmptyBlock) {
+  const fixtures::KLCase c =
+      fixtures::klCase({{'D', 4}}, "s", fixtures::SC, 1, 2);
+  ASSERT_EQ(c.block->size(), 0u);
+  EXPECT_TRUE(c.support->isFilled());
+  EXPECT_EQ(c.support->lengthLess(), (std::vector<BlockElt>{0, 0}));
+  EXPECT_TRUE(c.context->isFilled());
+  EXPECT_EQ(c.context->size(), 0u);
+  EXPECT_EQ(c.context->polStore().size(), 2u);
+  wgraph::WGraph wg(4);
+  kl::wGraph(wg, *c.context);
+  EXPECT_EQ(wg.size(), 0u);
+}
+
 TEST(KLContextTest, ZeroIsReturnedByReference) {
   const fixtures::KLCase c = fixtures::klCase(A1, "s", fixtures::SC, 0, 0);
   EXPECT_EQ(&c.context->klPol(2, 0), &kl::Zero);  // x above y
