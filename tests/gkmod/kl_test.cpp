@@ -8,6 +8,8 @@
 #include "error.h"
 #include "gkmod/kl_fixtures.h"
 #include "kl_error.h"
+#include "matrix.h"
+#include "rootdata.h"
 #include "wgraph.h"
 
 namespace kalvor {
@@ -355,6 +357,44 @@ void checkWGraph(const fixtures::KLCase& c, const std::string& what) {
   }
 }
 
+// The W-graph gives a representation of W at q = 1: s sends a vertex y
+// with s in D(y) to -y, and any other y to y plus the sum of weight(x -> y)
+// x over the edges x -> y with s in D(x). Checked: (st)^m(s,t) = 1 on every
+// basis vector, m(s,t) the order of st from the Cartan matrix.
+void checkWRepresentation(const fixtures::KLCase& c, const std::string& what) {
+  const klsupport::KLSupport& sup = *c.support;
+  wgraph::WGraph wg(c.block->rank());
+  kl::wGraph(wg, *c.context);
+  const ulong32 n = static_cast<ulong32>(wg.size());
+  const matrix::Matrix<int> cartan = c.group->rootDatum().cartanMatrix();
+  typedef std::vector<long long> Vector;
+  auto act = [&](unsigned s, const Vector& v) {
+    Vector w(n);
+    for (ulong32 y = 0; y < n; ++y)
+      w[y] = sup.descentSet(y).test(s) ? -v[y] : v[y];
+    for (ulong32 x = 0; x < n; ++x) {
+      if (!sup.descentSet(x).test(s)) continue;
+      for (std::size_t k = 0; k < wg.edgeList(x).size(); ++k) {
+        const ulong32 y = wg.edgeList(x)[k];
+        if (!sup.descentSet(y).test(s)) w[x] += wg.coeffList(x)[k] * v[y];
+      }
+    }
+    return w;
+  };
+  for (unsigned s = 0; s < sup.rank(); ++s)
+    for (unsigned t = s + 1; t < sup.rank(); ++t) {
+      const int p = cartan(s, t) * cartan(t, s);
+      const unsigned m = p == 0 ? 2 : p == 1 ? 3 : p == 2 ? 4 : 6;
+      for (ulong32 y = 0; y < n; ++y) {
+        Vector v(n, 0);
+        v[y] = 1;
+        const Vector e = v;
+        for (unsigned k = 0; k < m; ++k) v = act(s, act(t, v));
+        ASSERT_EQ(v, e) << what << " s " << s << " t " << t << " y " << y;
+      }
+    }
+}
+
 // KLV duality: with d the map to the dual block, the matrices
 // (-1)^(l(x)+l(z)) P(x, z) and P^(d(y), d(z)) are inverse to each other
 // (checked at q = 2 and q = 3), and mu(x, y) = mu^(d(y), d(x)).
@@ -406,6 +446,7 @@ TEST(KLPropertyTest, BlocksOfSmallInnerClasses) {
         checkPolynomials(c, ic.letters == "C", what);
         checkDuality(c, dc, what);
         checkWGraph(c, what);
+        checkWRepresentation(c, what);
         if (HasFatalFailure()) return;
       }
   }
