@@ -297,16 +297,49 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
   const std::size_t ly = b.length(y);
   const MuRow& mr = d_mu[sy];
 
+  // The entries primitivized for the descent sets met so far: many z share
+  // their descent set, and each z reads a leading part of er.
+  struct Primitivized {
+    RankFlags descents;
+    std::vector<BlockElt> x;  // x[j] for the first entries of er
+  };
+  std::vector<Primitivized> seen;
+
   for (std::size_t k = 0; k < mr.first.size(); ++k) {
     const BlockElt z = mr.first[k];
-    if (!sup.descentSet(z).test(s)) continue;
+    const RankFlags& dz = sup.descentSet(z);
+    if (!dz.test(s)) continue;
+    // The entries not above z: those of length < lz, and of length lz the
+    // ones below z, for which P(er[j], z) = 0 as primitivization moves up.
+    const std::size_t stop =
+        std::upper_bound(er.begin(), er.end(), z) - er.begin();
+    std::size_t c = 0;
+    while (c < seen.size() && seen[c].descents != dz) ++c;
+    if (c == seen.size()) seen.push_back(Primitivized{dz, {}});
+    std::vector<BlockElt>& px = seen[c].x;
+    for (std::size_t j = px.size(); j < stop; ++j)
+      px.push_back(sup.primitivize(er[j], dz));
+
     const MuCoeff m = mr.second[k];
     const std::size_t lz = b.length(z);
     const polynomials::Degree d = static_cast<polynomials::Degree>((ly - lz) / 2);
-    // The entries not above z: those of length < lz, and of length lz the
-    // ones below z, for which P(er[j], z) = 0 as primitivization moves up.
-    for (std::size_t j = 0; j < er.size() && er[j] <= z; ++j) {
-      const KLPol& pz = klPol(er[j], z);
+    const PrimitiveRow& zr = d_prim[z];
+    const KLRow& zk = d_kl[z];
+    const BlockElt* const zBegin = zr.data();
+    const BlockElt* const zEnd = zBegin + zr.size();
+    const BlockElt* cursor = zBegin;  // below the unmoved entries to come
+    for (std::size_t j = 0; j < stop; ++j) {
+      const BlockElt x = px[j];
+      if (x > z) continue;
+      const BlockElt* at;
+      if (x == er[j]) {  // er is ascending
+        cursor = std::lower_bound(cursor, zEnd, x);
+        at = cursor;
+      } else {
+        at = std::lower_bound(zBegin, zEnd, x);
+      }
+      if (at == zEnd || *at != x) continue;
+      const KLPol& pz = d_store[zk[at - zBegin]];
       if (m == 1)
         checkedSubtract(klv[j], pz, d, 1, er[j], y, __LINE__, this);
       else
