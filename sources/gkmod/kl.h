@@ -116,9 +116,9 @@ class KLContext {
   // of y and not longer than y has P(x, y) nonzero; the last bit is y's.
   bitmap::BitMap primMap(blocks::BlockElt y) const;
 
-  // Append to row the elements shorter than y that are primitive
-  // (respectively extremal) for the descents of y, ascending, then y. The
-  // row is not emptied first. Require a filled support.
+  // Append to row the elements shorter than y that are primitive (for
+  // makeExtremalRow: extremal) for the descents of y, ascending, then y.
+  // The row is not emptied first. Require a filled support.
   void makePrimitiveRow(PrimitiveRow& row, blocks::BlockElt y) const;
   void makeExtremalRow(PrimitiveRow& row, blocks::BlockElt y) const;
 
