@@ -169,15 +169,50 @@ void Block::fillElements(const kgb::KGB& kgb, const kgb::KGB& dual_kgb,
   d_involution.reserve(expected);
   d_firstElement.reserve(d_xSize + 1);
 
+  // The dual involutions of the tau packets, in packet order. For a
+  // twisted involution w, (w0 . twist(w))^-1 = w . w0, so the dual of a
+  // packet reached from a shorter one by a complex cross action s.w.twist(s)
+  // is c(s) . dual(w) . c(t), t the generator w0 . twist(s) . w0, and the
+  // dual of one reached by a Cayley transform s.w is c(s) . dual(w): two
+  // multiplications instead of a whole computation.
+  const weyl::WeylGroup& W = weylGroup();
+  weyl::WeylInterface right;
+  for (std::size_t s = 0; s < d_rank; ++s) {
+    weyl::WeylElt v = W.longest();
+    W.mult(v, W.twist()[s]);
+    W.mult(v, W.longest());
+    right[s] = c[W.word(v)[0]];
+  }
+  std::vector<ulong32> packetOf(d_xSize);
+  std::vector<weyl::WeylElt> dual;
+  dual.reserve(kgb.numInvolutions());
+  auto dualOfPacket = [&](kgb::KGBElt x) {
+    for (std::size_t t = 0; t < d_rank; ++t) {
+      const weyl::Generator s = static_cast<weyl::Generator>(t);
+      if (!kgb.isDescent(s, x)) continue;
+      const bool complex = kgb.status(s, x) == gradings::Status::Complex;
+      const kgb::KGBElt from =
+          complex ? kgb.cross(s, x) : kgb.inverseCayley(s, x).first;
+      if (from == kgb::UndefKGB) continue;  // outside a small set
+      weyl::WeylElt v = dual[packetOf[from]];
+      W.leftMult(v, c[s]);
+      if (complex) W.mult(v, right[s]);
+      return v;
+    }
+    return dualInvolution(kgb.involution(x), c);
+  };
+
   BlockElt n = 0;
   for (kgb::KGBElt x = 0; x < d_xSize;) {
     // One tau packet of x at a time: its dual involution and dual packet
     // are the same for all of its members.
     const weyl::WeylElt& w = kgb.involution(x);
     const kgb::KGBEltPair packet = kgb.tauPacket(w);
-    const kgb::KGBEltPair dual_packet = dual_kgb.tauPacket(dualInvolution(w, c));
     assert(packet.first == x && packet.second > x);
+    dual.push_back(dualOfPacket(x));
+    const kgb::KGBEltPair dual_packet = dual_kgb.tauPacket(dual.back());
     for (; x < packet.second; ++x) {
+      packetOf[x] = static_cast<ulong32>(dual.size() - 1);
       d_firstElement.push_back(n);
       for (kgb::KGBElt y = dual_packet.first; y < dual_packet.second; ++y) {
         d_x.push_back(x);

@@ -305,11 +305,18 @@ TEST(BlockTest, DualBlocksMatch) {
         const std::vector<BlockElt> dm = blocks::dual_map(*B, *D);
         const std::vector<BlockElt> back = blocks::dual_map(*D, *B);
         const std::size_t total = B->length(0) + D->length(dm[0]);
+        const weyl::WeylGroup& W = B->weylGroup();
+        const weyl::WeylGroup& dW = D->weylGroup();
         for (BlockElt z = 0; z < B->size(); ++z) {
           ASSERT_LT(dm[z], D->size());
           EXPECT_EQ(back[dm[z]], z);
           EXPECT_EQ(D->x(dm[z]), B->y(z));
           EXPECT_EQ(D->y(dm[z]), B->x(z));
+          // The dual involution of w is w.w0, the generators of the two
+          // Weyl groups corresponding in the order of the simple roots.
+          weyl::WeylElt ww0 = B->involution(z);
+          W.mult(ww0, W.longest());
+          EXPECT_EQ(weyl::WeylElt(dW.word(D->involution(dm[z])), W), ww0);
           EXPECT_EQ(B->length(z) + D->length(dm[z]), total);
           for (std::size_t t = 0; t < B->rank(); ++t)
             EXPECT_EQ(D->descentValue(t, dm[z]),
