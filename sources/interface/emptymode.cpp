@@ -2,9 +2,13 @@
 
 #include <iostream>
 
+#include "filekl.h"
 #include "helpmode.h"
+#include "ioutils.h"
 #include "special.h"
 #include "test.h"
+#include "wgraph.h"
+#include "wgraph_io.h"
 
 namespace kalvor {
 namespace emptymode {
@@ -31,6 +35,27 @@ void help_f() {
 
 void q_h() { helpmode::printHelp("q.help"); }
 
+// Prints the W-graph of a block stored by blockwrite and klwrite.
+void extract_graph_f() {
+  ioutils::InputFile block("block information", filekl::binary_in);
+  ioutils::InputFile matrix("matrix information", filekl::binary_in);
+  ioutils::InputFile polynomials("polynomial information", filekl::binary_in);
+  ioutils::OutputFile out;
+  const wgraph::WGraph wg = wgraph::wGraph(block, matrix, polynomials);
+  wgraph_io::printWGraph(out, wg);
+}
+
+// Prints the cells of the W-graph of a block stored by blockwrite and
+// klwrite.
+void extract_cells_f() {
+  ioutils::InputFile block("block information", filekl::binary_in);
+  ioutils::InputFile matrix("matrix information", filekl::binary_in);
+  ioutils::InputFile polynomials("polynomial information", filekl::binary_in);
+  ioutils::OutputFile out;
+  const wgraph::WGraph wg = wgraph::wGraph(block, matrix, polynomials);
+  wgraph_io::printWDecomposition(out, wgraph::DecomposedWGraph(wg));
+}
+
 }  // namespace
 
 commands::CommandMode& emptyMode() {
@@ -41,6 +66,8 @@ commands::CommandMode& emptyMode() {
     mode.add("help", help_f);
     mode.add("q", q_h);
     mode.add("qq", commands::exitInteractive);
+    mode.add("extract-graph", extract_graph_f);
+    mode.add("extract-cells", extract_cells_f);
     special::addSpecialCommands(mode, EmptymodeTag());
     test::addTestCommands(mode, EmptymodeTag());
   }

@@ -69,7 +69,7 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  operator std::istream&() { return *d_stream; }
+  operator std::ifstream&() { return *d_stream; }
 
  private:
   std::unique_ptr<std::ifstream> d_stream;

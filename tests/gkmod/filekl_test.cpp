@@ -1,0 +1,678 @@
+#include "filekl.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gkmod/filekl_fixtures.h"
+#include "polynomials.h"
+
+namespace kalvor {
+namespace {
+
+using testing_support::blockFile;
+using testing_support::Bytes;
+using testing_support::contents;
+using testing_support::matrixFile;
+using testing_support::ScratchDir;
+using testing_support::StoredBlock;
+using testing_support::StoredRow;
+
+typedef polynomials::Polynomial<ulong32> Pol;
+typedef std::vector<ulong32> List;
+
+const ulong32 NA = filekl::NoAscent;
+const ulong32 ZA = filekl::ZeroAscent;
+
+// The polynomial with the given coefficients, constant term first.
+Pol pol(const std::vector<ulong32>& c) {
+  Pol p;
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (c[i] != 0) {
+      Pol m(static_cast<polynomials::Degree>(i));
+      for (ulong32 k = 0; k < c[i]; ++k) p.safeAdd(m, 0);
+    }
+  return p;
+}
+
+std::string storeFile(const std::vector<Pol>& store) {
+  std::ostringstream out;
+  filekl::write_KL_store(store, out);
+  return out.str();
+}
+
+// The message of the std::runtime_error that f throws, or "" when it
+// throws nothing.
+template <typename F>
+std::string refusal(F f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+/*
+  KL polynomial file.
+*/
+
+TEST(PolynomialFileTest, StoreOfZeroAndOne) {
+  const std::string bytes = storeFile({Pol(), pol({1})});
+  const std::string expected = Bytes()
+                                   .u32(2)
+                                   .u40(0)
+                                   .u40(0)
+                                   .u40(4)
+                                   .u32(1)
+                                   .str();
+  EXPECT_EQ(expected, bytes);
+  ASSERT_EQ(23u, bytes.size());
+
+  ScratchDir dir;
+  std::ifstream in(dir.put("pol", bytes), filekl::binary_in);
+  filekl::polynomial_info p(in);
+  EXPECT_EQ(2u, p.size());
+  EXPECT_EQ(4u, p.coefficient_size());
+  EXPECT_EQ(1u, p.coefficient_count());
+  EXPECT_EQ(List{1}, p.coefficients(1));
+  EXPECT_TRUE(p.coefficients(0).empty());
+}
+
+TEST(PolynomialFileTest, PlainAndCachedReadersAgree) {
+  const std::vector<Pol> store = {Pol(),           pol({1}),     pol({0, 1, 0, 2}),
+                                  pol({3, 0, 5}),  pol({1, 9}), pol({7})};
+  ScratchDir dir;
+  const std::string path = dir.put("pol", storeFile(store));
+  std::ifstream in1(path, filekl::binary_in);
+  std::ifstream in2(path, filekl::binary_in);
+  filekl::polynomial_info plain(in1);
+  filekl::cached_pol_info cached(in2);
+  const filekl::polynomial_info* readers[] = {&plain, &cached};
+  std::uint64_t start = 0;
+  for (const filekl::polynomial_info* r : readers)
+    for (filekl::PolNbr i = 0; i < store.size(); ++i) {
+      EXPECT_EQ(store[i].degree(), r->degree(i)) << i;
+      const ulong32 lead = store[i].isZero() ? 0 : store[i][store[i].size() - 1];
+      EXPECT_EQ(lead, r->leading_coeff(i)) << i;
+      EXPECT_EQ(lead, r->leading_coeff(i)) << i << " asked again";
+    }
+  for (filekl::PolNbr i = 0; i < store.size(); ++i) {
+    EXPECT_EQ(start, plain.coeff_start(i)) << i;
+    const std::vector<unsigned> c = plain.coefficients(i);
+    EXPECT_EQ(store[i].size(), c.size()) << i;
+    for (std::size_t k = 0; k < c.size(); ++k) EXPECT_EQ(store[i][k], c[k]);
+    start += store[i].size();
+  }
+  EXPECT_EQ((List{0, 1, 0, 2}), plain.coefficients(2));
+  EXPECT_EQ(start, plain.coefficient_count());
+  EXPECT_EQ(std::string("KL polynomial number beyond the polynomial file"),
+            refusal([&] { cached.degree(store.size()); }));
+  EXPECT_EQ(std::string("KL polynomial number beyond the polynomial file"),
+            refusal([&] { plain.leading_coeff(store.size()); }));
+}
+
+TEST(PolynomialFileTest, NumbersZeroAndOneNeedNoFile) {
+  ScratchDir dir;
+  std::ifstream in(dir.put("pol", storeFile({Pol(), pol({1}), pol({5})})),
+                   filekl::binary_in);
+  filekl::cached_pol_info cached(in);
+  in.close();
+  EXPECT_EQ(0xFFFFFFFFu, cached.degree(0));
+  EXPECT_EQ(0u, cached.degree(1));
+  EXPECT_EQ(0u, cached.leading_coeff(0));
+  EXPECT_EQ(1u, cached.leading_coeff(1));
+  EXPECT_EQ(0u, cached.degree(2));
+}
+
+// With the stream closed, only what the cache holds can still be answered.
+TEST(PolynomialFileTest, CacheKeepsLeadingCoefficientsUpToSeven) {
+  ScratchDir dir;
+  std::ifstream in(
+      dir.put("pol", storeFile({Pol(), pol({1}), pol({1, 5}), pol({0, 0, 9})})),
+      filekl::binary_in);
+  filekl::cached_pol_info cached(in);
+  EXPECT_EQ(5u, cached.leading_coeff(2));
+  EXPECT_EQ(9u, cached.leading_coeff(3));
+  in.close();
+  EXPECT_EQ(5u, cached.leading_coeff(2));
+  EXPECT_EQ(1u, cached.degree(2));
+  EXPECT_EQ(2u, cached.degree(3));
+  EXPECT_THROW(cached.leading_coeff(3), std::runtime_error);
+}
+
+TEST(PolynomialFileTest, DegreeThirtyTwoDefeatsOnlyTheCache) {
+  std::vector<ulong32> c(33, 0);
+  c[32] = 4;
+  ScratchDir dir;
+  std::ifstream in(dir.put("pol", storeFile({Pol(), pol({1}), pol(c)})),
+                   filekl::binary_in);
+  EXPECT_EQ(std::string("Degree found too large (>=32)"),
+            refusal([&] { filekl::cached_pol_info cached(in); }));
+  ASSERT_TRUE(in.is_open());
+  {
+    filekl::polynomial_info plain(in);
+    EXPECT_EQ(32u, plain.degree(2));
+    EXPECT_EQ(4u, plain.leading_coeff(2));
+  }
+  EXPECT_FALSE(in.is_open());
+}
+
+TEST(PolynomialFileTest, ForeignFilesAreRefused) {
+  const std::string good = storeFile({Pol(), pol({1}), pol({2, 3})});
+  std::string longer = good + "x";
+  std::string size9 = good;
+  size9[14] = 9;  // index entry 2: the coefficient size
+  std::string oneFirst = good;
+  oneFirst[9] = 4;  // index entry 1 nonzero
+  const struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"", "KL polynomial file too short"},
+      {Bytes().u32(1).u40(0).u40(0).str(),
+       "KL polynomial file without the polynomials 0 and 1"},
+      {Bytes().u32(1000).u40(0).str(), "KL polynomial file index beyond its end"},
+      {longer, "KL polynomial file coefficient area does not fit the file"},
+      {good.substr(0, good.size() - 1),
+       "KL polynomial file coefficient area does not fit the file"},
+      {size9, "KL polynomial file coefficient size not 1 to 8"},
+      {oneFirst, "KL polynomial file does not begin with 0 and 1"},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    std::ifstream in(dir.put("pol", c.bytes), filekl::binary_in);
+    EXPECT_EQ(std::string(c.message),
+              refusal([&] { filekl::polynomial_info p(in); }))
+        << c.message;
+  }
+}
+
+TEST(PolynomialFileTest, IndexOutOfOrderIsRefusedWhenRead) {
+  std::string bytes =
+      storeFile({Pol(), pol({1}), pol({2, 3}), pol({4}), pol({5, 6})});
+  // Index entries 3 and 4 exchanged: polynomial 3 ends before it begins.
+  const std::string e3 = bytes.substr(19, 5), e4 = bytes.substr(24, 5);
+  bytes.replace(19, 5, e4);
+  bytes.replace(24, 5, e3);
+  ScratchDir dir;
+  std::ifstream in(dir.put("pol", bytes), filekl::binary_in);
+  filekl::polynomial_info plain(in);
+  EXPECT_EQ(2u, plain.degree(2));
+  EXPECT_EQ(2u, plain.degree(4));  // [12, 24): three coefficients
+  EXPECT_EQ(std::string("KL polynomial file index out of order"),
+            refusal([&] { plain.degree(3); }));
+  EXPECT_EQ(std::string("KL polynomial file index out of order"),
+            refusal([&] { plain.coefficients(3); }));
+}
+
+/*
+  Progress file.
+*/
+
+TEST(ProgressFileTest, RunningTotals) {
+  ScratchDir dir;
+  std::ifstream in(dir.put("rows", Bytes()
+                                       .u32(7).u32(7).u32(5)
+                                       .u32(9).u32(9).u32(3)
+                                       .str()),
+                   filekl::binary_in);
+  filekl::progress_info p(in);
+  EXPECT_FALSE(in.is_open());
+  EXPECT_EQ((std::vector<std::uint64_t>{0, 5, 8}), p.totals());
+  const struct {
+    filekl::PolNbr p;
+    unsigned row;
+  } cases[] = {{0, 0}, {4, 0}, {5, 1}, {7, 1}, {8, 2}, {100, 2}};
+  for (const auto& c : cases) EXPECT_EQ(c.row, p.first_row_for_pol(c.p)) << c.p;
+
+  std::ifstream bad(dir.put("bad", std::string(25, '\0')), filekl::binary_in);
+  EXPECT_EQ(std::string("Row file size not a multiple of 12"),
+            refusal([&] { filekl::progress_info q(bad); }));
+}
+
+/*
+  Block file.
+*/
+
+// Four elements of lengths 1, 1, 2, 3 and rank 2.
+StoredBlock smallBlock() {
+  return {2,
+          {1, 1, 2, 3},
+          {0, 1, 2, 3},
+          {{2, 3}, {NA, ZA}, {3, NA}, {NA, NA}}};
+}
+
+TEST(BlockFileTest, ReadsBackWhatWasStored) {
+  const StoredBlock b = smallBlock();
+  const std::string bytes = blockFile(b);
+  EXPECT_EQ(6u + 4 * 3 + 4 * 4 + 4 * 4 * 2, bytes.size());
+  ScratchDir dir;
+  std::ifstream in(dir.put("block", bytes), filekl::binary_in);
+  filekl::block_info info(in);
+  EXPECT_EQ(2u, info.rank());
+  EXPECT_EQ(4u, info.size());
+  EXPECT_EQ(3u, info.max_length());
+  // Length 0 is empty: the smallest length is 1.
+  EXPECT_EQ((List{0, 0, 2, 3, 4}), info.start_of_length());
+  for (ulong32 x = 0; x < 4; ++x) {
+    EXPECT_EQ(b.descents[x], info.descent_set(x).to_ulong());
+    for (unsigned s = 0; s < 2; ++s) EXPECT_EQ(b.links[x][s], info.link(x, s));
+  }
+  EXPECT_TRUE(in.is_open());
+}
+
+TEST(BlockFileTest, RankZero) {
+  const std::string bytes = blockFile({0, {0, 0, 1}, {0, 0, 0}, {{}, {}, {}}});
+  EXPECT_EQ(6u + 4 * 1 + 4 * 3, bytes.size());
+  ScratchDir dir;
+  std::ifstream in(dir.put("block", bytes), filekl::binary_in);
+  filekl::block_info info(in);
+  EXPECT_EQ(0u, info.rank());
+  EXPECT_EQ((List{0, 2, 3}), info.start_of_length());
+  EXPECT_EQ((List{0, 1, 2}), info.prims_for_descents_of(2));
+}
+
+TEST(BlockFileTest, Primitivize) {
+  ScratchDir dir;
+  std::ifstream in(dir.put("block", blockFile(smallBlock())), filekl::binary_in);
+  filekl::block_info info(in);
+  const struct {
+    ulong32 x, y, expected;
+  } cases[] = {
+      {3, 3, 3},   // x >= y: unchanged
+      {3, 1, 3},
+      {2, 3, 3},   // along 0 to y itself
+      {0, 3, 3},   // 0 -> 2 along 0, then 2 -> 3 along 0
+      {0, 2, 3},   // 0 -> 3 along 1: no longer below 2, the walk stops
+      {1, 2, ZA},  // the ascent of 1 along 1 leads to zero
+      {1, 3, ZA},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, info.primitivize(c.x, c.y)) << c.x << " " << c.y;
+  EXPECT_EQ((List{3}), info.prims_for_descents_of(3));
+  EXPECT_EQ((List{2, 3}), info.prims_for_descents_of(2));
+  EXPECT_EQ((List{1, 3}), info.prims_for_descents_of(1));
+  EXPECT_EQ((List{0, 1, 2, 3}), info.prims_for_descents_of(0));
+  EXPECT_TRUE(info.is_primitive(3, RankFlags(3)));
+  EXPECT_FALSE(info.is_primitive(0, RankFlags(1)));
+}
+
+TEST(BlockFileTest, ForeignFilesAreRefused) {
+  const std::string good = blockFile(smallBlock());
+  std::string rank17 = good;
+  rank17[4] = 17;
+  std::string disordered = good;
+  disordered.replace(6, 4, Bytes().u32(3).str());  // start[1] = 3 > start[2]
+  std::string startBeyond = good;
+  startBeyond.replace(14, 4, Bytes().u32(5).str());  // start[3] = 5 > N
+  std::string wideMask = good;
+  wideMask.replace(18, 4, Bytes().u32(4).str());  // descent 2 of rank 2
+  std::string linkBack = good;
+  linkBack.replace(50, 4, Bytes().u32(1).str());  // element 2 along 0 to 1
+  std::string linkBeyond = good;
+  linkBeyond.replace(34, 4, Bytes().u32(4).str());  // element 0 along 0 to 4
+  std::string linkAtDescent = good;
+  linkAtDescent.replace(42, 4, Bytes().u32(3).str());  // element 1, descent 0
+  const struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"", "Block file too short"},
+      {good.substr(0, 5), "Block file too short"},
+      {rank17, "Block file rank beyond 16"},
+      {good + "x", "Block file size does not match its header"},
+      {good.substr(0, good.size() - 1),
+       "Block file size does not match its header"},
+      {Bytes().u32(0xFFFFFFFF).u8(16).u8(255).str(),
+       "Block file size does not match its header"},
+      {disordered, "Block file length table out of order"},
+      {startBeyond, "Block file length table out of order"},
+      {wideMask, "Block file descent set beyond its rank"},
+      {linkBack, "Block file ascent link out of range"},
+      {linkBeyond, "Block file ascent link out of range"},
+      {linkAtDescent, "Block file ascent link at a descent"},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    std::ifstream in(dir.put("block", c.bytes), filekl::binary_in);
+    EXPECT_EQ(std::string(c.message),
+              refusal([&] { filekl::block_info b(in); }))
+        << c.message;
+  }
+}
+
+/*
+  KL matrix file.
+*/
+
+// One element: the smallest files of all.
+StoredBlock oneElement() { return {1, {0}, {1}, {{NA}}}; }
+std::vector<StoredRow> oneElementRows() { return {{{true}, {1}}}; }
+
+TEST(MatrixFileTest, OneElement) {
+  const std::string bytes = matrixFile(oneElementRows());
+  EXPECT_EQ(Bytes().u32(111926512).u32(1).u32(1).u32(1).u32(1).str(), bytes);
+  ScratchDir dir;
+  std::ifstream block(dir.put("block", blockFile(oneElement())),
+                      filekl::binary_in);
+  std::ifstream matrix(dir.put("matrix", bytes), filekl::binary_in);
+  filekl::matrix_info m(block, matrix);
+  EXPECT_FALSE(block.is_open());
+  EXPECT_EQ(1u, m.find_pol_nr(0, 0));
+  EXPECT_EQ(List{0}, m.x_list());
+  EXPECT_EQ(0u, m.length(0));
+  EXPECT_EQ(0u, m.prim_nr(0, 0));
+  EXPECT_TRUE(matrix.is_open());
+}
+
+// Rank 1, lengths 0 .. 3. Element 0 has no descent and an imaginary type
+// II generator; 1, 2, 3 have the descent. P(0, 3) is polynomial 2; no other
+// pair x < y has a nonzero polynomial.
+StoredBlock chain() {
+  return {1, {0, 1, 2, 3}, {0, 1, 1, 1}, {{NA}, {NA}, {NA}, {NA}}};
+}
+std::vector<StoredRow> chainRows() {
+  return {{{true}, {1}},
+          {{false, true}, {1}},
+          {{false, false, true}, {1}},
+          {{true, false, false, true}, {2, 1}}};
+}
+
+class ChainTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ChainTest, PolynomialNumbers) {
+  ScratchDir dir;
+  std::ifstream block(dir.put("block", blockFile(chain())), filekl::binary_in);
+  std::ifstream matrix(dir.put("matrix", matrixFile(chainRows(), GetParam())),
+                       filekl::binary_in);
+  filekl::matrix_info m(block, matrix);
+  const struct {
+    ulong32 x, y;
+    filekl::PolNbr p;
+  } cases[] = {{0, 3, 2}, {1, 3, 0}, {3, 3, 1}, {3, 2, 0}, {0, 0, 1},
+               {0, 1, 0}, {2, 2, 1}, {0, 3, 2}, {3, 0, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.p, m.find_pol_nr(c.x, c.y)) << c.x << " " << c.y;
+  m.set_y(3);
+  EXPECT_EQ((List{0, 3}), m.x_list());
+  EXPECT_EQ(3u, m.length(3));
+  EXPECT_EQ(1u, m.prim_nr(1, 3));
+  EXPECT_EQ(3u, m.prim_nr(3, 3));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(std::string("Weakly primitive element index too large"),
+            refusal([&] { m.prim_nr(4, 3); }));
+  EXPECT_EQ("Limit is 3.\n", ::testing::internal::GetCapturedStderr());
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutRowTable, ChainTest,
+                         ::testing::Values(true, false));
+
+TEST(MatrixFileTest, PrimitivizationToZero) {
+  // 0 ascends along 0 to zero: P(0, 1) is zero without a look at row 1.
+  const StoredBlock b = {1, {0, 1}, {0, 1}, {{ZA}, {NA}}};
+  ScratchDir dir;
+  std::ifstream block(dir.put("block", blockFile(b)), filekl::binary_in);
+  std::ifstream matrix(dir.put("matrix", matrixFile({{{true}, {1}}, {{true}, {1}}})),
+                       filekl::binary_in);
+  filekl::matrix_info m(block, matrix);
+  EXPECT_EQ(0u, m.find_pol_nr(0, 1));
+}
+
+TEST(MatrixFileTest, OlderFormOutOfAlignment) {
+  std::string bytes = matrixFile(chainRows(), false);
+  // Row 3 begins after rows 0 to 2, of 4 words each.
+  ASSERT_EQ(Bytes().u32(3).str(), bytes.substr(48, 4));
+  bytes.replace(48, 4, Bytes().u32(7).str());
+  ScratchDir dir;
+  std::ifstream block(dir.put("block", blockFile(chain())), filekl::binary_in);
+  std::ifstream matrix(dir.put("matrix", bytes), filekl::binary_in);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(std::string("Alignment problem"),
+            refusal([&] { filekl::matrix_info m(block, matrix); }));
+  EXPECT_EQ("3\n", ::testing::internal::GetCapturedStderr());
+}
+
+TEST(MatrixFileTest, RowsThatDoNotFitAreRefused) {
+  std::vector<StoredRow> tooLong = chainRows();
+  tooLong[3] = {{true, false, false, false, true}, {2, 1}};
+  std::vector<StoredRow> yMissing = chainRows();
+  yMissing[3] = {{true, false, false, false}, {2}};
+  std::vector<StoredRow> extraNumber = chainRows();
+  extraNumber[3].polynomials.push_back(1);
+  std::string misplaced = matrixFile(chainRows());
+  misplaced.replace(48, 4, Bytes().u32(2).str());
+  const struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {matrixFile(tooLong), "KL matrix row does not fit the block file"},
+      {matrixFile(yMissing), "KL matrix row does not fit the block file"},
+      {matrixFile(extraNumber), "KL matrix row does not fit its record"},
+      {misplaced, "Alignment problem"},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    std::ifstream block(dir.put("block", blockFile(chain())), filekl::binary_in);
+    std::ifstream matrix(dir.put("matrix", c.bytes), filekl::binary_in);
+    filekl::matrix_info m(block, matrix);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(std::string(c.message), refusal([&] { m.set_y(3); }))
+        << c.message;
+    ::testing::internal::GetCapturedStderr();
+    // The other rows still read.
+    EXPECT_EQ(1u, m.find_pol_nr(2, 2));
+  }
+}
+
+TEST(MatrixFileTest, RowTableThatDoesNotFitIsRefused) {
+  std::string entry0 = matrixFile(chainRows());
+  entry0.replace(entry0.size() - 16, 4, Bytes().u32(2).str());
+  std::string beyond = matrixFile(chainRows());
+  beyond.replace(beyond.size() - 4, 4, Bytes().u32(1000).str());
+  const struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {Bytes().u32(111926512).u32(1).str(),
+       "KL matrix file too short for its row table"},
+      {entry0, "KL matrix row table out of order"},
+      {beyond, "KL matrix row table beyond the rows"},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    std::ifstream block(dir.put("block", blockFile(chain())), filekl::binary_in);
+    std::ifstream matrix(dir.put("matrix", c.bytes), filekl::binary_in);
+    EXPECT_EQ(std::string(c.message),
+              refusal([&] { filekl::matrix_info m(block, matrix); }))
+        << c.message;
+  }
+}
+
+/*
+  W-graph from the files.
+*/
+
+struct Files {
+  std::string block, matrix, polynomials;
+};
+
+struct Result {
+  wgraph::WGraph graph{0};
+  std::string out, err;
+};
+
+Result readGraph(const Files& f) {
+  ScratchDir dir;
+  std::ifstream block(dir.put("block", f.block), filekl::binary_in);
+  std::ifstream matrix(dir.put("matrix", f.matrix), filekl::binary_in);
+  std::ifstream polynomials(dir.put("pol", f.polynomials), filekl::binary_in);
+  Result r;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  try {
+    r.graph = wgraph::wGraph(block, matrix, polynomials);
+  } catch (...) {
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    throw;
+  }
+  r.out = ::testing::internal::GetCapturedStdout();
+  r.err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(block.is_open());
+  EXPECT_TRUE(matrix.is_open());
+  EXPECT_FALSE(polynomials.is_open());
+  return r;
+}
+
+struct Edge {
+  ulong32 to;
+  unsigned weight;
+};
+
+void expectEdges(const wgraph::WGraph& g,
+                 const std::vector<std::vector<Edge>>& edges) {
+  ASSERT_EQ(edges.size(), g.size());
+  for (ulong32 v = 0; v < g.size(); ++v) {
+    ASSERT_EQ(edges[v].size(), g.edgeList(v).size()) << "vertex " << v;
+    for (std::size_t k = 0; k < edges[v].size(); ++k) {
+      EXPECT_EQ(edges[v][k].to, g.edgeList(v)[k]) << "vertex " << v;
+      EXPECT_EQ(edges[v][k].weight, g.coeffList(v)[k]) << "vertex " << v;
+    }
+  }
+}
+
+const char* const simple = "All edges found are simple.\n";
+
+TEST(WGraphFromFilesTest, OneElement) {
+  const Result r = readGraph({blockFile(oneElement()), matrixFile(oneElementRows()),
+                              storeFile({Pol(), pol({1})})});
+  expectEdges(r.graph, {{}});
+  EXPECT_EQ(1u, r.graph.rank());
+  EXPECT_EQ(1u, r.graph.descent(0).to_ulong());
+  EXPECT_EQ(std::string(simple) +
+                "Total number of (directed) edges in graph is 0.\n",
+            r.out);
+  EXPECT_EQ("", r.err);
+}
+
+TEST(WGraphFromFilesTest, AdjacentLengths) {
+  // Two elements of lengths 0 and 1, both primitive for everything, with
+  // P(0, 1) = 1: the edges follow the inclusions of the descent sets.
+  const struct {
+    ulong32 dx, dy;
+    std::vector<std::vector<Edge>> edges;
+  } cases[] = {
+      {0, 1, {{}, {{0, 1}}}},              // D(x) inside D(y): y -> x
+      {2, 1, {{{1, 1}}, {{0, 1}}}},        // incomparable: both ways
+      {3, 1, {{{1, 1}}, {}}},              // D(y) inside D(x): x -> y
+      {1, 1, {{}, {}}},                    // equal: none
+  };
+  for (const auto& c : cases) {
+    const StoredBlock b = {2, {0, 1}, {c.dx, c.dy}, {{NA, NA}, {NA, NA}}};
+    const Result r = readGraph({blockFile(b),
+                                matrixFile({{{true}, {1}}, {{true, true}, {1, 1}}}),
+                                storeFile({Pol(), pol({1})})});
+    expectEdges(r.graph, c.edges);
+    EXPECT_EQ(c.dx, r.graph.descent(0).to_ulong());
+  }
+}
+
+TEST(WGraphFromFilesTest, LengthDifferenceThree) {
+  const Result r = readGraph({blockFile(chain()), matrixFile(chainRows()),
+                              storeFile({Pol(), pol({1}), pol({1, 2})})});
+  expectEdges(r.graph, {{{3, 2}}, {}, {}, {}});
+  EXPECT_EQ(
+      "Maximal edge multiplicity 2 for (0,3)\n"
+      "Total number of (directed) edges in graph is 1.\n",
+      r.out);
+}
+
+TEST(WGraphFromFilesTest, WrongDegreeGivesNoEdge) {
+  // P(0, 3) = 1 + 2q^2 has degree 2, not 1: mu(0, 3) is 0.
+  const Result r = readGraph({blockFile(chain()), matrixFile(chainRows()),
+                              storeFile({Pol(), pol({1}), pol({1, 0, 2})})});
+  expectEdges(r.graph, {{}, {}, {}, {}});
+}
+
+TEST(WGraphFromFilesTest, EveryElementOfTheLengthBelowIsTried) {
+  // 0 is not primitive for the descent of 1: it ascends to 1 itself, so
+  // P(0, 1) = 1 though row 1 holds only 1.
+  const StoredBlock b = {1, {0, 1}, {0, 1}, {{1}, {NA}}};
+  const Result r = readGraph({blockFile(b), matrixFile({{{true}, {1}}, {{true}, {1}}}),
+                              storeFile({Pol(), pol({1})})});
+  expectEdges(r.graph, {{}, {{0, 1}}});
+}
+
+TEST(WGraphFromFilesTest, DegreeThirtyTwoFallsBackToThePlainReader) {
+  std::vector<ulong32> c(33, 0);
+  c[32] = 1;
+  const Result r = readGraph({blockFile(chain()), matrixFile(chainRows()),
+                              storeFile({Pol(), pol({1}), pol({1, 2}), pol(c)})});
+  EXPECT_EQ("Failed to use cached polynomials: Degree found too large (>=32)\n",
+            r.err);
+  expectEdges(r.graph, {{{3, 2}}, {}, {}, {}});
+}
+
+TEST(WGraphFromFilesTest, WeightsKeepSixteenBitsAndTheMaximumAllOfThem) {
+  const Result r = readGraph({blockFile(chain()), matrixFile(chainRows()),
+                              storeFile({Pol(), pol({1}), pol({1, 65539})})});
+  expectEdges(r.graph, {{{3, 3}}, {}, {}, {}});
+  EXPECT_EQ(
+      "Maximal edge multiplicity 65539 for (0,3)\n"
+      "Total number of (directed) edges in graph is 1.\n",
+      r.out);
+}
+
+// Every truncation of each file is refused with a runtime error; random
+// byte changes are refused or read, never anything worse (the sanitizer
+// build watches the reads).
+void fuzz(const Files& files) {
+  std::string Files::*const members[] = {&Files::block, &Files::matrix,
+                                          &Files::polynomials};
+  for (int m = 0; m < 3; ++m) {
+    const std::string& whole = files.*members[m];
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+      Files f = files;
+      f.*members[m] = whole.substr(0, n);
+      EXPECT_THROW(readGraph(f), std::runtime_error)
+          << "file " << m << " cut at " << n;
+    }
+  }
+  std::mt19937 rng(20240607);
+  for (int round = 0; round < 600; ++round) {
+    Files f = files;
+    std::string& target = round % 3 == 0   ? f.block
+                          : round % 3 == 1 ? f.matrix
+                                           : f.polynomials;
+    const int flips = 1 + static_cast<int>(rng() % 3);
+    std::ostringstream what;
+    for (int k = 0; k < flips; ++k) {
+      const std::size_t pos = rng() % target.size();
+      const char value = static_cast<char>(rng() & 0xFF);
+      what << " " << pos << "=" << int(static_cast<unsigned char>(value));
+      target[pos] = value;
+    }
+    try {
+      readGraph(f);
+    } catch (const std::runtime_error&) {
+    } catch (...) {
+      ADD_FAILURE() << "round " << round << " changes" << what.str();
+    }
+  }
+}
+
+TEST(WGraphFromFilesTest, DamagedFiles) {
+  fuzz({blockFile(chain()), matrixFile(chainRows()),
+        storeFile({Pol(), pol({1}), pol({1, 2})})});
+  fuzz({blockFile(chain()), matrixFile(chainRows(), false),
+        storeFile({Pol(), pol({1}), pol({1, 2})})});
+}
+
+}  // namespace
+}  // namespace kalvor
