@@ -56,8 +56,8 @@ void Poset::resize(ulong32 n) {
   for (ulong32 x = size(); x < n; ++x) d_below.emplace_back(x);
 }
 
-ulong32 Poset::n_comparable() const {
-  ulong32 count = size();
+unsigned long long Poset::n_comparable() const {
+  unsigned long long count = size();
   for (const bitmap::BitMap& b : d_below) count += b.size();
   return count;
 }
@@ -107,7 +107,8 @@ SymmetricPoset::SymmetricPoset(ulong32 n) {
   }
 }
 
-ulong32 n_comparable_from_Hasse(const std::vector<std::vector<ulong32>>& hasse) {
+unsigned long long n_comparable_from_Hasse(
+    const std::vector<std::vector<ulong32>>& hasse) {
   const ulong32 n = static_cast<ulong32>(hasse.size());
   // first[k]: the smallest element that a list numbered k or later refers
   // to (n if none); no list from k on needs a closure below first[k].
@@ -123,7 +124,7 @@ ulong32 n_comparable_from_Hasse(const std::vector<std::vector<ulong32>>& hasse) 
 
   std::vector<bitmap::BitMap> closure(n);
   ulong32 released = 0;  // the closures below this one are freed
-  ulong32 count = 0;
+  unsigned long long count = 0;
   for (ulong32 j = 0; j < n; ++j) {
     bitmap::BitMap& c = closure[j];
     c.set_capacity(j + 1);

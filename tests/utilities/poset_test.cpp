@@ -81,6 +81,15 @@ TEST(Poset, ChainFromItsHasseLists) {
   EXPECT_EQ(listsOf(g), chain);
 }
 
+TEST(Poset, CountBeyond32Bits) {
+  // A chain of n elements has n (n + 1) / 2 comparable pairs: 5000050000
+  // for n = 100000, more than 2^32.
+  const ulong32 n = 100000;
+  Lists chain(n);
+  for (ulong32 j = 1; j < n; ++j) chain[j].push_back(j - 1);
+  EXPECT_EQ(poset::n_comparable_from_Hasse(chain), 5000050000ull);
+}
+
 TEST(Poset, CoversComeInDecreasingOrder) {
   const poset::Poset p(Lists{{}, {}, {0, 1}});
   graph::OrientedGraph g;
