@@ -6,7 +6,12 @@
 #include <stdexcept>
 
 #include "basic_io.h"
+#include "bitmap.h"
 #include "bits.h"
+#include "blocks.h"
+#include "descents.h"
+#include "error.h"
+#include "kl.h"
 
 namespace kalvor {
 namespace filekl {
@@ -61,6 +66,89 @@ void seek(std::istream& in, std::streamoff pos) {
   Writers.
 */
 
+namespace {
+
+// The ascent link of z at s: the target of the good ascent s of z.
+BlockElt ascentLink(const blocks::Block& block, weyl::Generator s,
+                    blocks::BlockElt z) {
+  switch (block.descentValue(s, z)) {
+    case descents::DescentStatus::ComplexAscent:
+      return block.cross(s, z);
+    case descents::DescentStatus::ImaginaryTypeI:
+      return block.cayley(s, z).first;
+    case descents::DescentStatus::RealNonparity:
+      return ZeroAscent;
+    default:  // descents and i2
+      return NoAscent;
+  }
+}
+
+void checkWritten(const std::ostream& out) {
+  if (!out.good()) throw error::OutputError();
+}
+
+}  // namespace
+
+void write_block_file(const blocks::Block& block, std::ostream& out) {
+  const BlockElt n = block.size();
+  const unsigned rank = static_cast<unsigned>(block.rank());
+  const std::size_t maxLength = n == 0 ? 0 : block.length(n - 1);
+  if (maxLength > constants::ucharMax)
+    refuse("Block too long for the block file (a length above 255)");
+
+  basic_io::put_int(n, out);
+  out.put(static_cast<char>(rank));
+  out.put(static_cast<char>(maxLength));
+  BlockElt i = 0;
+  for (std::size_t l = 0; l < maxLength; ++l) {
+    while (i < n && block.length(i) <= l) ++i;
+    basic_io::put_int(i, out);
+  }
+  for (BlockElt z = 0; z < n; ++z) {
+    ulong32 mask = 0;
+    for (unsigned s = 0; s < rank; ++s)
+      if (descents::DescentStatus::isDescent(block.descentValue(s, z)))
+        mask |= constants::bitMask[s];
+    basic_io::put_int(mask, out);
+  }
+  for (BlockElt z = 0; z < n; ++z)
+    for (unsigned s = 0; s < rank; ++s)
+      basic_io::put_int(ascentLink(block, static_cast<weyl::Generator>(s), z),
+                        out);
+  checkWritten(out);
+}
+
+std::streamoff write_KL_row(const kl::KLContext& klc, BlockElt y,
+                            std::ostream& out) {
+  const bitmap::BitMap prims = klc.primMap(y);
+  const ulong32 n = prims.capacity();
+  basic_io::put_int(y, out);
+  const std::streamoff pos = out.tellp();
+  basic_io::put_int(n, out);
+  for (ulong32 k = 0; k < n; k += constants::longBits)
+    basic_io::put_int(prims.range(k, constants::longBits), out);
+  for (const kl::KLIndex p : klc.klRow(y)) basic_io::put_int(p, out);
+  checkWritten(out);
+  return pos;
+}
+
+void write_matrix_file(const kl::KLContext& klc, std::ostream& out) {
+  const BlockElt n = klc.size();
+  std::vector<ulong32> table;
+  table.reserve(n);
+  std::streamoff previous = 0;
+  for (BlockElt y = 0; y < n; ++y) {
+    const std::streamoff pos = write_KL_row(klc, y, out);
+    table.push_back(static_cast<ulong32>((pos - previous) / 4));
+    previous = pos;
+  }
+  for (const ulong32 e : table) basic_io::put_int(e, out);
+  checkWritten(out);
+  out.seekp(0);
+  basic_io::put_int(MagicNumber, out);
+  checkWritten(out);
+}
+
 void write_KL_store(const std::vector<polynomials::Polynomial<ulong32>>& store,
                     std::ostream& out) {
   basic_io::put_int(static_cast<ulong32>(store.size()), out);
@@ -74,6 +162,7 @@ void write_KL_store(const std::vector<polynomials::Polynomial<ulong32>>& store,
   basic_io::write_bytes(5, offset, out);
   for (const auto& p : store)
     for (std::size_t i = 0; i < p.size(); ++i) basic_io::put_int(p[i], out);
+  checkWritten(out);
 }
 
 /*

@@ -41,6 +41,13 @@
 
 namespace kalvor {
 
+namespace blocks {
+class Block;
+}
+namespace kl {
+class KLContext;
+}
+
 namespace filekl {
 
 typedef ulong32 BlockElt;
@@ -57,8 +64,27 @@ constexpr ulong32 MagicNumber = 111926512u;
 extern const std::ios_base::openmode binary_in;
 extern const std::ios_base::openmode binary_in_out;
 
-// Writes the KL polynomial file of store (store[0] zero, store[1] one). The
-// stream state is not checked.
+// Writes the block file of block from the current position of out. Throws
+// std::runtime_error, writing nothing, when the largest length exceeds 255
+// (the format keeps it in one byte), and error::OutputError when out is no
+// longer good afterwards.
+void write_block_file(const blocks::Block& block, std::ostream& out);
+
+// Writes the row record of y of the filled context klc; returns the stream
+// position just after the y field. Throws error::OutputError when out is no
+// longer good afterwards.
+std::streamoff write_KL_row(const kl::KLContext& klc, BlockElt y,
+                            std::ostream& out);
+
+// Writes the KL matrix file of the filled context klc: all rows, the row
+// table, then the magic number at offset 0. out must be a new seekable
+// stream opened for binary output. Throws error::OutputError when a row
+// cannot be written, leaving an incomplete file without the magic number,
+// and when the row table or the magic number cannot be written.
+void write_matrix_file(const kl::KLContext& klc, std::ostream& out);
+
+// Writes the KL polynomial file of store (store[0] zero, store[1] one).
+// Throws error::OutputError when out is no longer good afterwards.
 void write_KL_store(const std::vector<polynomials::Polynomial<ulong32>>& store,
                     std::ostream& out);
 

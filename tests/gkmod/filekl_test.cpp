@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "error.h"
 #include "gkmod/filekl_fixtures.h"
+#include "gkmod/kl_fixtures.h"
+#include "kl.h"
 #include "polynomials.h"
+#include "wgraph.h"
 
 namespace kalvor {
 namespace {
@@ -672,6 +676,180 @@ TEST(WGraphFromFilesTest, DamagedFiles) {
         storeFile({Pol(), pol({1}), pol({1, 2})})});
   fuzz({blockFile(chain()), matrixFile(chainRows(), false),
         storeFile({Pol(), pol({1}), pol({1, 2})})});
+}
+
+/*
+  Files of computed blocks.
+*/
+
+struct BlockCase {
+  lietype::LieType type;
+  const char* letters;
+  fixtures::Lattice lattice;
+  unsigned rf, drf;
+};
+
+std::string name(const BlockCase& c) {
+  return fixtures::name(c.type, c.letters, c.lattice) + " " +
+         std::to_string(c.rf) + "," + std::to_string(c.drf);
+}
+
+const BlockCase blockCases[] = {
+    {{{'A', 1}}, "s", fixtures::SC, 0, 0},  // SL(2,R)
+    {{{'A', 1}}, "s", fixtures::SC, 1, 0},  // SU(2): one element
+    {{{'A', 2}}, "s", fixtures::SC, 0, 0},  // SL(3,R)
+    {{{'B', 2}}, "s", fixtures::SC, 0, 0},
+    {{{'B', 2}}, "s", fixtures::AD, 0, 0},
+    {{{'G', 2}}, "s", fixtures::SC, 0, 0},
+    {{{'A', 3}}, "s", fixtures::SC, 0, 0},
+    {{{'C', 3}}, "s", fixtures::SC, 0, 0},
+    {{{'D', 4}}, "s", fixtures::SC, 0, 0},
+    {{{'A', 2}, {'A', 2}}, "C", fixtures::SC, 0, 0},  // complex SL(3,C)
+    {{{'D', 4}}, "s", fixtures::SC, 1, 2},           // an empty block
+};
+
+Files writeFiles(const kl::KLContext& klc) {
+  std::ostringstream block, matrix, polynomials;
+  filekl::write_block_file(klc.block(), block);
+  filekl::write_matrix_file(klc, matrix);
+  filekl::write_KL_store(klc.polStore(), polynomials);
+  return {block.str(), matrix.str(), polynomials.str()};
+}
+
+TEST(StoredBlockTest, BlockFileRoundTrip) {
+  for (const BlockCase& c : blockCases) {
+    SCOPED_TRACE(name(c));
+    const fixtures::KLCase k =
+        fixtures::klCase(c.type, c.letters, c.lattice, c.rf, c.drf);
+    const blocks::Block& b = *k.block;
+    const klsupport::KLSupport& support = *k.support;
+    const Files f = writeFiles(*k.context);
+    const std::uint64_t n = b.size(), r = b.rank();
+    const std::uint64_t m = n == 0 ? 0 : b.length(b.size() - 1);
+    EXPECT_EQ(6 + 4 * m + 4 * n + 4 * n * r, f.block.size());
+
+    ScratchDir dir;
+    std::ifstream in(dir.put("block", f.block), filekl::binary_in);
+    filekl::block_info info(in);
+    ASSERT_EQ(n, info.size());
+    EXPECT_EQ(r, info.rank());
+    EXPECT_EQ(m, info.max_length());
+    if (n > 0) {
+      EXPECT_EQ(support.lengthLess(), info.start_of_length());
+    }
+    for (ulong32 z = 0; z < n; ++z) {
+      EXPECT_EQ(support.descentSet(z), info.descent_set(z)) << z;
+      for (unsigned s = 0; s < r; ++s)
+        EXPECT_EQ(support.goodAscentSet(z).test(s),
+                  info.link(z, s) != filekl::NoAscent)
+            << z << " " << s;
+    }
+    // The stored ascents walk as the block's do, stopping once past y.
+    for (ulong32 y = 0; y < n; ++y) {
+      std::vector<ulong32> prims;
+      for (ulong32 x = 0; x < n; ++x) {
+        if (support.primitivize(x, support.descentSet(y)) == x) prims.push_back(x);
+        if (x >= y) continue;
+        const ulong32 walked = info.primitivize(x, y);
+        const ulong32 expected = support.primitivize(x, support.descentSet(y));
+        if (walked <= y)
+          EXPECT_EQ(expected, walked) << x << " " << y;
+        else
+          EXPECT_GT(expected, y) << x << " " << y;
+      }
+      EXPECT_EQ(prims, info.prims_for_descents_of(y)) << y;
+    }
+  }
+}
+
+TEST(StoredBlockTest, MatrixAndPolynomialFilesRoundTrip) {
+  for (const BlockCase& c : blockCases) {
+    SCOPED_TRACE(name(c));
+    const fixtures::KLCase k =
+        fixtures::klCase(c.type, c.letters, c.lattice, c.rf, c.drf);
+    const kl::KLContext& klc = *k.context;
+    const Files f = writeFiles(klc);
+    std::string older = f.matrix.substr(0, f.matrix.size() - 4 * klc.size());
+    if (klc.size() > 0) older.replace(0, 4, std::string(4, '\0'));
+
+    for (const std::string* matrixBytes : {&f.matrix, const_cast<const std::string*>(&older)}) {
+      ScratchDir dir;
+      std::ifstream block(dir.put("block", f.block), filekl::binary_in);
+      std::ifstream matrix(dir.put("matrix", *matrixBytes), filekl::binary_in);
+      std::ifstream pols(dir.put("pol", f.polynomials), filekl::binary_in);
+      filekl::matrix_info m(block, matrix);
+      filekl::polynomial_info p(pols);
+      ASSERT_EQ(klc.polStore().size(), p.size());
+      for (ulong32 y = 0; y < klc.size(); ++y)
+        for (ulong32 x = 0; x < klc.size(); ++x) {
+          const filekl::PolNbr i = m.find_pol_nr(x, y);
+          ASSERT_LT(i, p.size()) << x << " " << y;
+          const kl::KLPol& expected = klc.klPol(x, y);
+          EXPECT_EQ(expected, klc.polStore()[i]) << x << " " << y;
+          EXPECT_EQ(expected.degree(), p.degree(i)) << x << " " << y;
+        }
+      for (filekl::PolNbr i = 0; i < p.size(); ++i) {
+        const kl::KLPol& q = klc.polStore()[i];
+        const std::vector<unsigned> read = p.coefficients(i);
+        ASSERT_EQ(q.size(), read.size()) << i;
+        for (std::size_t d = 0; d < read.size(); ++d) EXPECT_EQ(q[d], read[d]);
+      }
+    }
+  }
+}
+
+TEST(StoredBlockTest, OneElementFilesAreTheSmallest) {
+  const fixtures::KLCase k = fixtures::klCase({{'A', 1}}, "s", fixtures::SC, 1, 0);
+  const Files f = writeFiles(*k.context);
+  EXPECT_EQ(Bytes().u32(111926512).u32(1).u32(1).u32(1).u32(1).str(), f.matrix);
+  EXPECT_EQ(23u, f.polynomials.size());
+  // Rank 1, length 0, the descent ic and no ascent.
+  EXPECT_EQ(Bytes().u32(1).u8(1).u8(0).u32(1).u32(filekl::NoAscent).str(),
+            f.block);
+}
+
+TEST(StoredBlockTest, WGraphAndCellsAsComputedDirectly) {
+  for (const BlockCase& c : blockCases) {
+    SCOPED_TRACE(name(c));
+    const fixtures::KLCase k =
+        fixtures::klCase(c.type, c.letters, c.lattice, c.rf, c.drf);
+    wgraph::WGraph direct(k.block->rank());
+    kl::wGraph(direct, *k.context);
+    const Result r = readGraph(writeFiles(*k.context));
+    ASSERT_EQ(direct.size(), r.graph.size());
+    EXPECT_EQ(direct.rank(), r.graph.rank());
+    std::size_t edges = 0;
+    for (ulong32 v = 0; v < direct.size(); ++v) {
+      EXPECT_EQ(direct.descent(v), r.graph.descent(v)) << v;
+      EXPECT_EQ(direct.edgeList(v), r.graph.edgeList(v)) << v;
+      EXPECT_EQ(direct.coeffList(v), r.graph.coeffList(v)) << v;
+      edges += direct.edgeList(v).size();
+    }
+    EXPECT_EQ(std::string(simple) +
+                  "Total number of (directed) edges in graph is " +
+                  std::to_string(edges) + ".\n",
+              r.out);
+    const wgraph::DecomposedWGraph a(direct), b(r.graph);
+    ASSERT_EQ(a.cellCount(), b.cellCount());
+    EXPECT_EQ(a.cellOf(), b.cellOf());
+    EXPECT_EQ(a.inducedGraph(), b.inducedGraph());
+  }
+}
+
+TEST(StoredBlockTest, DamagedFilesOfSplitG2) {
+  const fixtures::KLCase k = fixtures::klCase({{'G', 2}}, "s", fixtures::SC, 0, 0);
+  fuzz(writeFiles(*k.context));
+}
+
+TEST(StoredBlockTest, FailedWritesAreReported) {
+  const fixtures::KLCase k = fixtures::klCase({{'A', 1}}, "s", fixtures::SC, 0, 0);
+  std::ofstream closed;  // not open: every write fails
+  EXPECT_THROW(filekl::write_block_file(*k.block, closed), error::OutputError);
+  closed.clear();
+  EXPECT_THROW(filekl::write_matrix_file(*k.context, closed), error::OutputError);
+  closed.clear();
+  EXPECT_THROW(filekl::write_KL_store(k.context->polStore(), closed),
+               error::OutputError);
 }
 
 }  // namespace

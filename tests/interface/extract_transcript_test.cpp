@@ -1,0 +1,177 @@
+// Transcripts of extract-graph and extract-cells: the program itself reads
+// the block, KL matrix and KL polynomial files written here from computed
+// blocks, with a command script on its standard input.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "filekl.h"
+#include "gkmod/filekl_fixtures.h"
+#include "gkmod/kl_fixtures.h"
+#include "kl.h"
+#include "wgraph.h"
+#include "wgraph_io.h"
+
+namespace kalvor {
+namespace {
+
+using testing_support::contents;
+using testing_support::ScratchDir;
+
+// The program sits in the build directory, one level above this test.
+std::string programPath() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  std::string self(buf, static_cast<std::size_t>(n));
+  self = self.substr(0, self.rfind('/'));
+  return self.substr(0, self.rfind('/')) + "/kalvor";
+}
+
+struct Session {
+  std::string out, err;
+  int status;
+};
+
+// Runs the program in dir with script on its standard input, as the
+// transcript harness does; the build-date line is masked.
+Session runProgram(const ScratchDir& dir, const std::string& script) {
+  const std::string program = programPath();
+  EXPECT_EQ(0, access(program.c_str(), X_OK)) << program;
+  dir.put("script", script);
+  const std::string command =
+      "cd '" + dir.path() +
+      "' && env -u COLUMNS -u LINES INPUTRC=/dev/null TERM=xterm '" + program +
+      "' <script >stdout 2>stderr";
+  const int status = std::system(command.c_str());
+  std::string out = contents(dir.file("stdout"));
+  const std::string::size_type date = out.find("\nBuild date: ");
+  if (date != std::string::npos) {
+    const std::string::size_type end = out.find('\n', date + 1);
+    out.replace(date + 1, end - date - 1, "Build date: <masked>");
+  }
+  return {out, contents(dir.file("stderr")), WEXITSTATUS(status)};
+}
+
+void writeFiles(const ScratchDir& dir, const kl::KLContext& klc) {
+  std::ofstream block(dir.file("block"), std::ios_base::binary);
+  filekl::write_block_file(klc.block(), block);
+  std::ofstream matrix(dir.file("matrix"), std::ios_base::binary);
+  filekl::write_matrix_file(klc, matrix);
+  std::ofstream polynomials(dir.file("pol"), std::ios_base::binary);
+  filekl::write_KL_store(klc.polStore(), polynomials);
+}
+
+const char* const banner =
+    "This is the Kalvor Software Package version 0.3.\n"
+    "Build date: <masked>\n"
+    "Enter \"help\" if you need assistance.\n"
+    "\n";
+
+const char* const questions =
+    "Give input file for block information (? to abandon): block\n"
+    "Give input file for matrix information (? to abandon): matrix\n"
+    "Give input file for polynomial information (? to abandon): pol\n"
+    "Name an output file (return for stdout, ? to abandon): ";
+
+// SL(2,R): two discrete series below the principal series, whose descent
+// set holds the simple root; the edges go from it to both.
+TEST(ExtractTranscriptTest, SL2R) {
+  const fixtures::KLCase c = fixtures::klCase({{'A', 1}}, "s", fixtures::SC, 0, 0);
+  ScratchDir dir;
+  writeFiles(dir, *c.context);
+  const Session r = runProgram(dir,
+                           "extract-graph\nblock\nmatrix\npol\n\n"
+                           "extract-cells\nblock\nmatrix\npol\n\nqq\n");
+  const std::string report =
+      "All edges found are simple.\n"
+      "Total number of (directed) edges in graph is 2.\n";
+  EXPECT_EQ(std::string(banner) + "empty: extract-graph\n" + questions + "\n" +
+                report +
+                "0:{}:{}\n"
+                "1:{}:{}\n"
+                "2:{1}:{(0,1),(1,1)}\n"
+                "empty: extract-cells\n" +
+                questions + "\n" + report +
+                "// Cells and their vertices.\n"
+                "#0={0}\n"
+                "#1={1}\n"
+                "#2={2}\n"
+                "\n"
+                "// Induced graph on cells.\n"
+                "#0:.\n"
+                "#1:.\n"
+                "#2:->#0,#1.\n"
+                "\n"
+                "// Individual cells.\n"
+                "// cell #0:\n"
+                "0[0]: {}\n"
+                "\n"
+                "// cell #1:\n"
+                "0[1]: {}\n"
+                "\n"
+                "// cell #2:\n"
+                "0[2]: {1}\n"
+                "\n"
+                "empty: qq\n",
+            r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(0, r.status);
+}
+
+// Larger blocks: the listings written to files equal those of the W-graph
+// computed directly from the KL context.
+TEST(ExtractTranscriptTest, ListingsAsComputedDirectly) {
+  const struct {
+    lietype::LieType type;
+    const char* letters;
+  } cases[] = {{{{'A', 2}}, "s"}, {{{'B', 2}}, "s"}, {{{'G', 2}}, "s"}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(fixtures::name(t.type, t.letters));
+    const fixtures::KLCase c =
+        fixtures::klCase(t.type, t.letters, fixtures::SC, 0, 0);
+    wgraph::WGraph wg(c.block->rank());
+    kl::wGraph(wg, *c.context);
+    std::ostringstream graph, cells;
+    wgraph_io::printWGraph(graph, wg);
+    wgraph_io::printWDecomposition(cells, wgraph::DecomposedWGraph(wg));
+
+    ScratchDir dir;
+    writeFiles(dir, *c.context);
+    const Session r = runProgram(dir,
+                             "extract-graph\nblock\nmatrix\npol\ngraph.txt\n"
+                             "extract-cells\nblock\nmatrix\npol\ncells.txt\n"
+                             "qq\n");
+    EXPECT_EQ(graph.str(), contents(dir.file("graph.txt")));
+    EXPECT_EQ(cells.str(), contents(dir.file("cells.txt")));
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(0, r.status);
+  }
+}
+
+// A matrix file cut short: a clear message, and the program ends with
+// status 1 through its last-resort handler.
+TEST(ExtractTranscriptTest, TruncatedMatrixFile) {
+  const fixtures::KLCase c = fixtures::klCase({{'B', 2}}, "s", fixtures::SC, 0, 0);
+  ScratchDir dir;
+  writeFiles(dir, *c.context);
+  const std::string matrix = contents(dir.file("matrix"));
+  dir.put("matrix", matrix.substr(0, matrix.size() - 3));
+  const Session r = runProgram(dir, "extract-cells\nblock\nmatrix\npol\n\nqq\n");
+  EXPECT_EQ(std::string(banner) + "empty: extract-cells\n" + questions + "\n",
+            r.out);
+  EXPECT_EQ(
+      "error: uncaught standard exceptions on exit\n"
+      "KL matrix row table out of order\n",
+      r.err);
+  EXPECT_EQ(1, r.status);
+}
+
+}  // namespace
+}  // namespace kalvor
