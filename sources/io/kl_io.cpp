@@ -35,7 +35,7 @@ void printLine(std::ostream& strm, blocks::BlockElt x, const kl::KLPol& p,
   prettyprint::printPol(strm, p, KLIndeterminate) << "\n";
 }
 
-const char* plural(unsigned long n, const char* one, const char* many) {
+const char* plural(unsigned long long n, const char* one, const char* many) {
   return n == 1 ? one : many;
 }
 
@@ -43,7 +43,7 @@ const char* plural(unsigned long n, const char* one, const char* many) {
 
 std::ostream& printAllKL(std::ostream& strm, kl::KLContext& klc) {
   const int width = elementWidth(klc);
-  unsigned long nonzero = 0;
+  unsigned long long nonzero = 0;
   for (blocks::BlockElt y = 0; y < klc.size(); ++y) {
     strm << std::setw(width) << y << ": ";
     bool first = true;
@@ -60,9 +60,9 @@ std::ostream& printAllKL(std::ostream& strm, kl::KLContext& klc) {
 
   blocks::Block& block = klc.support().block();
   block.fillBruhat();
-  const unsigned long comparable =
+  const unsigned long long comparable =
       poset::n_comparable_from_Hasse(block.bruhatOrder().hasse());
-  const unsigned long zero = comparable - nonzero;
+  const unsigned long long zero = comparable - nonzero;
   strm << ", and " << zero << " zero polynomial" << plural(zero, "", "s")
        << ",\n at " << comparable << " Bruhat-comparable "
        << plural(comparable, "pair.", "pairs.") << "\n";
