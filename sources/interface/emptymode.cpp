@@ -5,6 +5,7 @@
 #include "filekl.h"
 #include "helpmode.h"
 #include "ioutils.h"
+#include "mainmode.h"
 #include "special.h"
 #include "test.h"
 #include "wgraph.h"
@@ -56,6 +57,15 @@ void extract_cells_f() {
   wgraph_io::printWDecomposition(out, wgraph::DecomposedWGraph(wg));
 }
 
+// Enters the main mode, whose entry action asks for the group; a refusal
+// leaves the empty mode current.
+void type_f() {
+  try {
+    commands::activate(mainmode::mainMode());
+  } catch (const commands::EntryError&) {
+  }
+}
+
 }  // namespace
 
 commands::CommandMode& emptyMode() {
@@ -66,6 +76,7 @@ commands::CommandMode& emptyMode() {
     mode.add("help", help_f);
     mode.add("q", q_h);
     mode.add("qq", commands::exitInteractive);
+    mode.add("type", type_f);
     mode.add("extract-graph", extract_graph_f);
     mode.add("extract-cells", extract_cells_f);
     special::addSpecialCommands(mode, EmptymodeTag());

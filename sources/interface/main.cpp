@@ -9,13 +9,17 @@
 #include "emptymode.h"
 #include "error.h"
 #include "input.h"
+#include "mainmode.h"
 
 namespace {
 
 // Builds the chain of working modes, outermost first; each deeper mode is
 // the sub-mode of the one above it.
 kalvor::commands::CommandMode& modeChain() {
-  return kalvor::emptymode::emptyMode();
+  using namespace kalvor;
+  commands::CommandMode& empty = emptymode::emptyMode();
+  empty.next().push_back(&mainmode::mainMode());
+  return empty;
 }
 
 }  // namespace

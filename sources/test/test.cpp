@@ -1,6 +1,13 @@
 #include "test.h"
 
+#include <iostream>
+
+#include "error.h"
 #include "helpmode.h"
+#include "ioutils.h"
+#include "prettyprint.h"
+#include "rootdata.h"
+#include "tags.h"
 
 namespace kalvor {
 namespace test {
@@ -15,10 +22,70 @@ void addNoHelp(commands::CommandMode& mode, commands::TagDict& tags,
   commands::insertTag(tags, name, test_tag);
 }
 
+// Every root of rd, by number, in the basis of its simple roots, one per
+// line, into an output file asked for.
+void printAllInRootBasis(const rootdata::RootDatum& rd) {
+  ioutils::OutputFile file;
+  for (rootdata::RootNbr n = 0; n < rd.numRoots(); ++n)
+    prettyprint::printInRootBasis(file, n, rd) << std::endl;
+}
+
+// The positive roots of rd in the basis of its simple roots.
+void printPositiveInRootBasis(const rootdata::RootDatum& rd) {
+  ioutils::OutputFile file;
+  prettyprint::printInRootBasis(file, rd.posRootSet(), rd);
+}
+
+void roots_rootbasis_f() {
+  try {
+    printAllInRootBasis(mainmode::currentComplexGroup().rootDatum());
+  } catch (error::InputError& e) {
+    e("aborted");
+  }
+}
+
+void posroots_rootbasis_f() {
+  try {
+    printPositiveInRootBasis(mainmode::currentComplexGroup().rootDatum());
+  } catch (error::InputError& e) {
+    e("aborted");
+  }
+}
+
+// The coroots, as the roots of the dual datum, in the basis of the simple
+// coroots.
+void coroots_rootbasis_f() {
+  const rootdata::RootDatum dual(mainmode::currentComplexGroup().rootDatum(),
+                                 tags::DualTag());
+  try {
+    printAllInRootBasis(dual);
+  } catch (error::InputError& e) {
+    e("aborted");
+  }
+}
+
+void poscoroots_rootbasis_f() {
+  const rootdata::RootDatum dual(mainmode::currentComplexGroup().rootDatum(),
+                                 tags::DualTag());
+  try {
+    printPositiveInRootBasis(dual);
+  } catch (error::InputError& e) {
+    e("aborted");
+  }
+}
+
 }  // namespace
 
 template <>
 void addTestCommands(commands::CommandMode&, emptymode::EmptymodeTag) {}
+
+template <>
+void addTestCommands(commands::CommandMode& mode, mainmode::MainmodeTag) {
+  mode.add("roots_rootbasis", roots_rootbasis_f);
+  mode.add("posroots_rootbasis", posroots_rootbasis_f);
+  mode.add("coroots_rootbasis", coroots_rootbasis_f);
+  mode.add("poscoroots_rootbasis", poscoroots_rootbasis_f);
+}
 
 template <>
 void addTestCommands(commands::CommandMode&, realmode::RealmodeTag) {}

@@ -25,6 +25,9 @@ template <>
 void addTestCommands(commands::CommandMode& mode, emptymode::EmptymodeTag);
 template <>
 void addTestCommands(commands::CommandMode& mode, realmode::RealmodeTag);
+// The main mode: roots and coroots in the simple-root basis.
+template <>
+void addTestCommands(commands::CommandMode& mode, mainmode::MainmodeTag);
 
 template <>
 void addTestHelp(commands::CommandMode& mode, commands::TagDict& tags,

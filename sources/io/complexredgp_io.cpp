@@ -1,0 +1,71 @@
+#include "complexredgp_io.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "cartan_io.h"
+#include "ioutils.h"
+#include "matrix.h"
+#include "prettyprint.h"
+
+namespace kalvor {
+namespace complexredgp_io {
+
+namespace {
+
+// Does nothing; nothing calls it.
+[[maybe_unused]] void pause() {}
+
+}  // namespace
+
+Interface::Interface(complexredgp::ComplexReductiveGroup& G,
+                     const layout::Layout& lo)
+    : d_complexGroup(&G),
+      d_layout(lo),
+      d_realFormInterface(G, lo),
+      d_dualRealFormInterface(G, lo, tags::DualTag()) {}
+
+void Interface::swap(Interface& other) noexcept {
+  std::swap(d_complexGroup, other.d_complexGroup);
+  d_layout.d_type.swap(other.d_layout.d_type);
+  d_layout.d_inner.swap(other.d_layout.d_inner);
+  d_layout.d_basis.swap(other.d_layout.d_basis);
+  d_realFormInterface.swap(other.d_realFormInterface);
+  d_dualRealFormInterface.swap(other.d_dualRealFormInterface);
+}
+
+std::ostream& printGradings(std::ostream& strm, unsigned long cn,
+                            const Interface& CI) {
+  const complexredgp::ComplexReductiveGroup& G = CI.complexGroup();
+  const cartanclass::Fiber& F = G.cartan(cn).fiber();
+  const std::vector<ulong32>& labels = G.realFormLabels(cn);
+  const realform_io::Interface& I = CI.realFormInterface();
+
+  std::vector<unsigned> shown;
+  shown.reserve(F.numRealForms());
+  for (ulong32 i = 0; i < F.numRealForms(); ++i)
+    shown.push_back(I.in(labels[i]));
+  return cartan_io::printGradings(strm, F, shown, G.rootDatum());
+}
+
+std::ostream& printBlockSizes(std::ostream& strm, const Interface& CI) {
+  const complexredgp::ComplexReductiveGroup& G = CI.complexGroup();
+  const realform_io::Interface& I = CI.realFormInterface();
+  const realform_io::Interface& D = CI.dualRealFormInterface();
+  const size_t N = G.numRealForms();
+  const size_t M = G.numDualRealForms();
+
+  matrix::Matrix<ulong32> sizes(N, M);
+  ulong32 largest = 0;
+  for (size_t i = 0; i < N; ++i)
+    for (size_t j = 0; j < M; ++j) {
+      sizes(i, j) = G.blockSize(I.out(i), D.out(j));
+      largest = std::max(largest, sizes(i, j));
+    }
+  return prettyprint::printMatrix(strm, sizes,
+                                  ioutils::digits(largest, 10) + 2);
+}
+
+}  // namespace complexredgp_io
+}  // namespace kalvor

@@ -1,0 +1,80 @@
+#include "testprint.h"
+
+#include <vector>
+
+#include "basic_io.h"
+#include "latticetypes.h"
+#include "matrix.h"
+#include "prettyprint.h"
+
+namespace kalvor {
+namespace testprint {
+
+namespace {
+
+// A section: its label line, the columns of [first, last) by printBasis,
+// then an empty line.
+template <typename I>
+void printSection(std::ostream& strm, const char* label, const I& first,
+                  const I& last) {
+  strm << label << std::endl;
+  prettyprint::printBasis(strm, std::vector<std::vector<int>>(first, last));
+  strm << std::endl;
+}
+
+// A label line, the vectors of [first, last) one per line, then an empty
+// line.
+template <typename I>
+void printList(std::ostream& strm, const char* label, const I& first,
+               const I& last) {
+  strm << label << std::endl;
+  basic_io::seqPrint(strm, first, last, "\n", "", "") << std::endl
+                                                      << std::endl;
+}
+
+}  // namespace
+
+std::ostream& print(std::ostream& strm, const rootdata::RootDatum& rd) {
+  const ulong32 n = rd.semisimpleRank();
+  matrix::Matrix<int> cartan(n, n);
+  for (ulong32 r = 0; r < n; ++r)
+    for (ulong32 c = 0; c < n; ++c)
+      cartan(r, c) = latticetypes::scalarProduct(
+          rd.root(rd.simpleRootNbr(r)), rd.coroot(rd.simpleRootNbr(c)));
+  strm << "cartan matrix :" << std::endl;
+  prettyprint::printMatrix(strm, cartan, 4) << std::endl;
+
+  printSection(strm, "root basis :", rd.beginSimpleRoot(), rd.endSimpleRoot());
+  printSection(strm, "coroot basis :", rd.beginSimpleCoroot(),
+               rd.endSimpleCoroot());
+  if (rd.rank() != rd.semisimpleRank()) {
+    printSection(strm, "radical basis :", rd.radicalBasis().begin(),
+                 rd.radicalBasis().end());
+    printSection(strm, "coradical basis :", rd.coradicalBasis().begin(),
+                 rd.coradicalBasis().end());
+  }
+  printList(strm, "positive roots :", rd.beginPosRoot(), rd.endPosRoot());
+  printList(strm, "positive coroots :", rd.beginPosCoroot(),
+            rd.endPosCoroot());
+  return strm;
+}
+
+std::ostream& printComponents(std::ostream& strm,
+                              const realredgp::RealReductiveGroup& G_R,
+                              const char* sep) {
+  using basic_io::operator<<;
+  const auto& gens = G_R.componentGroup().generators();
+  return basic_io::seqPrint(strm, gens.begin(), gens.end(), sep, "", "");
+}
+
+std::ostream& printCartanMatrix(std::ostream& strm, const rootdata::RootList&,
+                                const rootdata::RootDatum&) {
+  return strm;
+}
+
+std::ostream& print(std::ostream& strm, const realredgp::RealReductiveGroup&) {
+  return strm;
+}
+
+}  // namespace testprint
+}  // namespace kalvor
