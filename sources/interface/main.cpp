@@ -10,6 +10,7 @@
 #include "error.h"
 #include "input.h"
 #include "mainmode.h"
+#include "realmode.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ namespace {
 kalvor::commands::CommandMode& modeChain() {
   using namespace kalvor;
   commands::CommandMode& empty = emptymode::emptyMode();
-  empty.next().push_back(&mainmode::mainMode());
+  commands::CommandMode& main = mainmode::mainMode();
+  empty.next().push_back(&main);
+  main.next().push_back(&realmode::realMode());
   return empty;
 }
 

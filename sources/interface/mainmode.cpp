@@ -13,6 +13,7 @@
 #include "matrix.h"
 #include "prettyprint.h"
 #include "realform_io.h"
+#include "realmode.h"
 #include "rootdata.h"
 #include "special.h"
 #include "test.h"
@@ -127,6 +128,9 @@ void blocksizes_f() {
   complexredgp_io::printBlockSizes(std::cout, currentComplexInterface());
 }
 
+// Enters the real mode, whose entry action asks for the real form.
+void realform_f() { commands::activate(realmode::realMode()); }
+
 void help_f() { commands::activate(helpmode::helpMode()); }
 
 }  // namespace
@@ -145,6 +149,7 @@ commands::CommandMode& mainMode() {
     mode.add("simplecoroots", simplecoroots_f);
     mode.add("posroots", posroots_f);
     mode.add("poscoroots", poscoroots_f);
+    mode.add("realform", realform_f);
     mode.add("showdualforms", showdualforms_f);
     mode.add("showrealforms", showrealforms_f);
     mode.add("blocksizes", blocksizes_f);

@@ -9,10 +9,16 @@
 #include <vector>
 
 #include "cartanclass.h"
+#include "complexredgp_io.h"
 #include "rootdata.h"
 
 namespace kalvor {
 namespace cartan_io {
+
+// The description of Cartan class cn (below the number of classes found)
+// of G_I's complex group, real forms by their shown numbers.
+std::ostream& printCartanClass(std::ostream& strm, unsigned cn,
+                               const complexredgp_io::Interface& G_I);
 
 // For each local weak real form i of f: "real form #" rfl[i] ": " its adjoint
 // fiber elements in brackets, " (" their number ")", folded at width 79.

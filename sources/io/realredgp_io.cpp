@@ -1,13 +1,51 @@
 #include "realredgp_io.h"
 
 #include <ostream>
+#include <sstream>
 
+#include "cartan_io.h"
 #include "graph.h"
+#include "ioutils.h"
+#include "partition.h"
 #include "realweyl.h"
 #include "realweyl_io.h"
 
 namespace kalvor {
 namespace realredgp_io {
+
+namespace {
+
+// The lines of the strong real forms of square class c of class cn.
+void printStrongRealClass(std::ostream& strm,
+                          const complexredgp::ComplexReductiveGroup& G,
+                          const realform_io::Interface& rfi, unsigned cn,
+                          unsigned short c) {
+  const cartanclass::Fiber& f = G.cartan(cn).fiber();
+  const std::vector<ulong32>& labels = G.realFormLabels(cn);
+  const partition::Partition& sr = f.strongReal(c);
+  for (partition::PartitionIterator i(sr); !i.atEnd(); ++i) {
+    const unsigned short j = static_cast<unsigned short>(sr(*i->first));
+    std::ostringstream text;
+    text << "real form #" << rfi.in(labels[f.toWeakReal(j, c)]) << ": [";
+    ulong32 count = 0;
+    for (auto it = i->first; it != i->second; ++it, ++count)
+      text << (count ? "," : "") << *it;
+    text << "] (" << count << ")" << std::endl;
+    ioutils::foldLine(strm, text.str(), "", ",", 4, 79);
+  }
+}
+
+}  // namespace
+
+std::ostream& printCartanClasses(std::ostream& strm, const Interface& G_RI) {
+  const bitmap::BitMap& cs = G_RI.realGroup().cartanSet();
+  for (bitmap::BitMap::iterator it = cs.begin(); it != cs.end(); ++it) {
+    if (it != cs.begin()) strm << std::endl << std::endl;
+    strm << "Cartan #" << *it << ":" << std::endl;
+    cartan_io::printCartanClass(strm, *it, G_RI.complexInterface());
+  }
+  return strm;
+}
 
 std::ostream& printCartanOrder(std::ostream& strm,
                                const realredgp::RealReductiveGroup& G_R) {
@@ -47,6 +85,25 @@ std::ostream& printBlockStabilizer(std::ostream& strm,
   const realweyl::RealWeyl rw(cc, x, y, G_R.rootDatum(), G_R.weylGroup());
   const realweyl::RealWeylGenerators gens(rw, cc, G_R.rootDatum());
   return realweyl_io::printBlockStabilizer(strm, rw, gens, G_R.rootDatum());
+}
+
+std::ostream& printStrongReal(std::ostream& strm,
+                              const realredgp::RealReductiveGroup& G_R,
+                              const realform_io::Interface& rfi, unsigned cn) {
+  const complexredgp::ComplexReductiveGroup& G = G_R.complexGroup();
+  const ulong32 k = G.cartan(cn).fiber().numSquareClasses();
+  if (k == 1) {
+    printStrongRealClass(strm, G, rfi, cn, 0);
+    return strm;
+  }
+  strm << "there are " << k << " real form classes:" << std::endl
+       << std::endl;
+  for (ulong32 c = 0; c < k; ++c) {
+    strm << "class #" << c << ":" << std::endl;
+    printStrongRealClass(strm, G, rfi, cn, static_cast<unsigned short>(c));
+    strm << std::endl;
+  }
+  return strm;
 }
 
 }  // namespace realredgp_io

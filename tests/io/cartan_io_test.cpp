@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cartanclass.h"
-#include "structure/structure_fixtures.h"
+#include "complexredgp_io.h"
+#include "layout.h"
+#include "structure/innerclass_fixtures.h"
 
 namespace kalvor {
 namespace {
@@ -108,6 +110,38 @@ TEST(CartanIoTest, FiberListingOfC6) {
   EXPECT_EQ(5u, forms);
   EXPECT_EQ(64u, elements);
   EXPECT_TRUE(folded);
+}
+
+// The split inner class of B16 has Cartan classes whose twisted involution
+// orbits times 2^(fiber rank) exceed 32 bits: the listing prints the exact
+// products.
+TEST(CartanIoTest, LargeOrbitSizesArePrintedExactly) {
+  const lietype::LieType lt = {{'B', 16}};
+  const auto G = fixtures::innerClass(lt, "s");
+  const layout::Layout lo{lt, {'s'}, fixtures::standardBasis(16)};
+  const complexredgp_io::Interface CI(*G, lo);
+  G->fillCartan(0);
+  bool beyond32 = false;
+  for (unsigned cn = 0; cn < G->numCartanClasses(); ++cn) {
+    std::ostringstream s;
+    cartan_io::printCartanClass(s, cn, CI);
+    const std::string text = s.str();
+    const std::string orbitLabel = "twisted involution orbit size: ";
+    const std::size_t o = text.find(orbitLabel);
+    const std::size_t r = text.find(";  fiber rank: ");
+    const std::size_t x = text.find(";  #X_r: ");
+    ASSERT_TRUE(o != std::string::npos && r != std::string::npos &&
+                x != std::string::npos)
+        << text;
+    const unsigned long long orbit =
+        std::stoull(text.substr(o + orbitLabel.size()));
+    const unsigned rank = std::stoul(text.substr(r + 15));
+    const unsigned long long total = std::stoull(text.substr(x + 9));
+    EXPECT_EQ(G->cartan(cn).fiber().fiberRank(), rank);
+    EXPECT_EQ(orbit << rank, total) << "class " << cn;
+    beyond32 = beyond32 || total > 0xFFFFFFFFull;
+  }
+  EXPECT_TRUE(beyond32);
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "realmode.h"
+
+#include <iostream>
+#include <memory>
+
+#include "complexredgp.h"
+#include "complexredgp_io.h"
+#include "error.h"
+#include "interactive.h"
+#include "ioutils.h"
+#include "kgb.h"
+#include "kgb_io.h"
+#include "mainmode.h"
+#include "realredgp.h"
+#include "realredgp_io.h"
+#include "special.h"
+#include "test.h"
+
+namespace kalvor {
+namespace realmode {
+
+namespace {
+
+// The state of the mode, set by the entry action and cleared by the exit
+// action; both null while the mode is not active.
+std::unique_ptr<realredgp::RealReductiveGroup> G_R_pointer;
+std::unique_ptr<realredgp_io::Interface> RI_pointer;
+
+void real_mode_entry() {
+  try {
+    G_R_pointer = std::make_unique<realredgp::RealReductiveGroup>();
+    interactive::getInteractive(*G_R_pointer,
+                                mainmode::currentComplexInterface());
+    RI_pointer = std::make_unique<realredgp_io::Interface>(
+        *G_R_pointer, mainmode::currentComplexInterface());
+  } catch (error::InputError& e) {
+    RI_pointer.reset();
+    G_R_pointer.reset();
+    e("no real form set");
+    throw commands::EntryError();
+  }
+}
+
+void real_mode_exit() {
+  RI_pointer.reset();
+  G_R_pointer.reset();
+}
+
+// Asks for one of the real form's Cartan classes, a number typed after the
+// command name being taken first.
+unsigned askCartanClass() {
+  unsigned cn = 0;
+  interactive::getCartanClass(cn, currentRealGroup().cartanSet(),
+                              commands::currentLine());
+  return cn;
+}
+
+void components_f() {
+  const size_t k = currentRealGroup().componentGroup().generators().size();
+  if (k == 0)
+    std::cout << "group is connected";
+  else
+    std::cout << "component group is (Z/2)^" << k;
+  std::cout << std::endl;
+}
+
+void cartan_f() {
+  currentRealGroup().fillCartan();
+  ioutils::OutputFile file;
+  file << std::endl;
+  realredgp_io::printCartanClasses(file, currentRealInterface()) << std::endl;
+}
+
+void corder_f() {
+  currentRealGroup().fillCartan();
+  std::cout << "Hasse diagram of Cartan class ordering:" << std::endl;
+  realredgp_io::printCartanOrder(std::cout, currentRealGroup());
+}
+
+void gradings_f() {
+  currentRealGroup().fillCartan();
+  const unsigned cn = askCartanClass();
+  ioutils::OutputFile file;
+  file << std::endl;
+  complexredgp_io::printGradings(file, cn, mainmode::currentComplexInterface())
+      << std::endl;
+}
+
+void realweyl_f() {
+  currentRealGroup().fillCartan();
+  const unsigned cn = askCartanClass();
+  ioutils::OutputFile file;
+  file << "\n";
+  realredgp_io::printRealWeyl(file, currentRealGroup(), cn);
+}
+
+void strongreal_f() {
+  currentRealGroup().fillCartan();
+  const unsigned cn = askCartanClass();
+  ioutils::OutputFile file;
+  file << "\n";
+  realredgp_io::printStrongReal(file, currentRealGroup(),
+                                currentRealInterface().realFormInterface(),
+                                cn);
+}
+
+// Enumerates the Cartan classes, prints the K\G/B size and asks for the
+// output of a K\G/B listing.
+void kgbSizeLine() {
+  currentRealGroup().fillCartan();
+  std::cout << "kgbsize: " << currentRealGroup().kgbSize() << std::endl;
+}
+
+void kgb_f() {
+  kgbSizeLine();
+  ioutils::OutputFile file;
+  const kgb::KGB kgb(currentRealGroup(), bitmap::BitMap());
+  kgb_io::printKGB(file, kgb);
+}
+
+void kgborder_f() {
+  kgbSizeLine();
+  ioutils::OutputFile file;
+  kgb::KGB kgb(currentRealGroup(), bitmap::BitMap());
+  kgb.fillBruhat();
+  kgb_io::printBruhatOrder(file, kgb.bruhatOrder());
+}
+
+void realform_f() {
+  try {
+    interactive::getInteractive(currentRealGroup(),
+                                mainmode::currentComplexInterface());
+    realredgp_io::Interface RI(currentRealGroup(),
+                               mainmode::currentComplexInterface());
+    currentRealInterface().swap(RI);
+  } catch (error::InputError& e) {
+    e("real form not changed");
+  } catch (error::InnerClassError& e) {
+    e("that real form is not in the current inner class\n"
+      "real form not changed");
+  }
+}
+
+void type_f() {
+  try {
+    complexredgp::ComplexReductiveGroup* G = nullptr;
+    complexredgp_io::Interface* I = nullptr;
+    interactive::getInteractive(G, I);
+    mainmode::replaceComplexGroup(G, I);
+    commands::exitMode();
+  } catch (error::InputError& e) {
+    e("complex group and real form not changed");
+  }
+}
+
+}  // namespace
+
+commands::CommandMode& realMode() {
+  static commands::CommandMode mode("real: ", real_mode_entry, real_mode_exit,
+                                    commands::defaultError);
+  if (mode.empty()) {
+    commands::addCommands(mode, mainmode::mainMode());
+    mode.add("components", components_f);
+    mode.add("cartan", cartan_f);
+    mode.add("corder", corder_f);
+    mode.add("gradings", gradings_f);
+    mode.add("realform", realform_f);
+    mode.add("realweyl", realweyl_f);
+    mode.add("strongreal", strongreal_f);
+    mode.add("kgb", kgb_f);
+    mode.add("kgborder", kgborder_f);
+    mode.add("type", type_f);
+    special::addSpecialCommands(mode, RealmodeTag());
+    test::addTestCommands(mode, RealmodeTag());
+  }
+  return mode;
+}
+
+realredgp::RealReductiveGroup& currentRealGroup() { return *G_R_pointer; }
+
+ulong32 currentRealForm() { return G_R_pointer->realForm(); }
+
+realredgp_io::Interface& currentRealInterface() { return *RI_pointer; }
+
+}  // namespace realmode
+}  // namespace kalvor
