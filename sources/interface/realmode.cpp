@@ -1,5 +1,6 @@
 #include "realmode.h"
 
+#include <cassert>
 #include <iostream>
 #include <memory>
 
@@ -38,6 +39,10 @@ void real_mode_entry() {
     G_R_pointer.reset();
     e("no real form set");
     throw commands::EntryError();
+  } catch (...) {  // the mode is not entered: keep no half-made state
+    RI_pointer.reset();
+    G_R_pointer.reset();
+    throw;
   }
 }
 
@@ -176,11 +181,17 @@ commands::CommandMode& realMode() {
   return mode;
 }
 
-realredgp::RealReductiveGroup& currentRealGroup() { return *G_R_pointer; }
+realredgp::RealReductiveGroup& currentRealGroup() {
+  assert(G_R_pointer != nullptr);
+  return *G_R_pointer;
+}
 
-ulong32 currentRealForm() { return G_R_pointer->realForm(); }
+ulong32 currentRealForm() { return currentRealGroup().realForm(); }
 
-realredgp_io::Interface& currentRealInterface() { return *RI_pointer; }
+realredgp_io::Interface& currentRealInterface() {
+  assert(RI_pointer != nullptr);
+  return *RI_pointer;
+}
 
 }  // namespace realmode
 }  // namespace kalvor
