@@ -1,8 +1,11 @@
 #include "testprint.h"
 
+#include <string>
 #include <vector>
 
 #include "basic_io.h"
+#include "cartan_io.h"
+#include "complexredgp.h"
 #include "latticetypes.h"
 #include "matrix.h"
 #include "prettyprint.h"
@@ -56,6 +59,34 @@ std::ostream& print(std::ostream& strm, const rootdata::RootDatum& rd) {
   printList(strm, "positive roots :", rd.beginPosRoot(), rd.endPosRoot());
   printList(strm, "positive coroots :", rd.beginPosCoroot(),
             rd.endPosCoroot());
+  return strm;
+}
+
+std::ostream& printBlockData(std::ostream& strm,
+                             const complexredgp_io::Interface& G_I) {
+  const complexredgp::ComplexReductiveGroup& G = G_I.complexGroup();
+  const rootdata::RootDatum& rd = G.rootDatum();
+  lietype::LieType lt;
+  complexredgp::lieType(lt, G);
+  using basic_io::operator<<;
+  strm << std::string(25, ' ') << "Block data" << std::endl
+       << std::string(16, ' ') << "for the"
+       << (rd.isSimplyConnected() ? " simply connected"
+           : rd.isAdjoint()       ? " adjoint"
+                                  : "")
+       << " group of type " << lt << std::endl
+       << std::endl;
+  return printCartanClasses(strm, G_I);
+}
+
+std::ostream& printCartanClasses(std::ostream& strm,
+                                 const complexredgp_io::Interface& G_I) {
+  const size_t n = G_I.complexGroup().numCartanClasses();
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) strm << std::endl << std::endl;
+    strm << "Cartan #" << i << ":" << std::endl;
+    cartan_io::printCartanClass(strm, i, G_I);
+  }
   return strm;
 }
 

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "complexredgp_io.h"
 #include "realredgp.h"
 #include "rootdata.h"
 
@@ -17,6 +18,16 @@ namespace testprint {
 // the datum is not semisimple), the positive roots and positive coroots one
 // per line.
 std::ostream& print(std::ostream& strm, const rootdata::RootDatum& rd);
+
+// A heading naming the group ("simply connected", "adjoint" or neither)
+// and its Lie type, an empty line, then printCartanClasses.
+std::ostream& printBlockData(std::ostream& strm,
+                             const complexredgp_io::Interface& G_I);
+
+// "Cartan #" i ":" and the description of class i, for every Cartan class
+// found so far, classes separated by an empty line.
+std::ostream& printCartanClasses(std::ostream& strm,
+                                 const complexredgp_io::Interface& G_I);
 
 // The basis vectors of the component group of G_R as strings of 0 and 1,
 // separated by sep; nothing for a connected group.
