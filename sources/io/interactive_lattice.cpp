@@ -283,7 +283,6 @@ bool makeOrthogonal(matrix::Matrix<int>& M, std::vector<int>& orders,
   smithnormal::smithNormal(invf, bb.begin(), K.N);
 
   P = matrix::Matrix<int>(bb);
-  if (r == 0) P = matrix::Matrix<int>(0, 0);
   M = P;
   int d = 1;
   try {
@@ -475,16 +474,14 @@ void getGenerators(std::vector<latticetypes::RatLatticeElt>& gens,
   // The word after the Lie type is consumed whatever it is.
   std::string word;
   interactive::inputLine() >> word;
-  if (beginsWith(word, "sc") || topology::isTrivial(u)) {
+  if (beginsWith(word, "sc"))
     gens.clear();
-    if (beginsWith(word, "ad")) adjointList(gens, u);
-    return;
-  }
-  if (beginsWith(word, "ad")) {
+  else if (beginsWith(word, "ad"))
     adjointList(gens, u);
-    return;
-  }
-  askGenerators(gens, u);
+  else if (topology::isTrivial(u))  // u is empty: nothing to ask
+    gens.clear();
+  else
+    askGenerators(gens, u);
 }
 
 void localBasis(latticetypes::WeightList& bl,
