@@ -1,11 +1,280 @@
 #include "blockmode.h"
 
+#include <cassert>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "basic_io.h"
+#include "bitmap.h"
+#include "block_io.h"
+#include "complexredgp_io.h"
+#include "error.h"
+#include "filekl.h"
 #include "helpmode.h"
+#include "interactive.h"
+#include "ioutils.h"
+#include "kgb.h"
+#include "kgb_io.h"
+#include "kl_io.h"
+#include "klsupport.h"
+#include "mainmode.h"
+#include "realmode.h"
+#include "realredgp_io.h"
+#include "special.h"
+#include "tags.h"
+#include "test.h"
+#include "wgraph_io.h"
 
 namespace kalvor {
 namespace blockmode {
 
 namespace {
+
+// The mode's state: owned while the mode is active, null otherwise. The
+// dual real group refers to the dual complex group, the support to the
+// block, the context to the support; the block refers to the main group.
+std::unique_ptr<complexredgp::ComplexReductiveGroup> dual_G_C_pointer;
+std::unique_ptr<realredgp::RealReductiveGroup> dual_G_R_pointer;
+std::unique_ptr<blocks::Block> block_pointer;
+std::unique_ptr<klsupport::KLSupport> kls_pointer;
+std::unique_ptr<kl::KLContext> klc_pointer;
+std::unique_ptr<wgraph::WGraph> WGr_pointer;
+
+// Deletes the objects in the reverse order of their dependencies, so that
+// none outlives what it refers to.
+void block_mode_exit() {
+  WGr_pointer.reset();
+  klc_pointer.reset();
+  kls_pointer.reset();
+  block_pointer.reset();
+  dual_G_R_pointer.reset();
+  dual_G_C_pointer.reset();
+}
+
+void block_mode_entry() {
+  try {
+    realredgp::RealReductiveGroup& G_R = realmode::currentRealGroup();
+    G_R.fillCartan();
+    complexredgp::ComplexReductiveGroup& G = mainmode::currentComplexGroup();
+    const std::vector<ulong32> drfl = G.dualRealFormLabels(G_R.mostSplit());
+    unsigned drf;
+    interactive::getInteractive(drf, mainmode::currentComplexInterface(),
+                                drfl, tags::DualTag());
+    dual_G_C_pointer = std::make_unique<complexredgp::ComplexReductiveGroup>(
+        G, tags::DualTag());
+    dual_G_R_pointer = std::make_unique<realredgp::RealReductiveGroup>(
+        *dual_G_C_pointer, drf);
+    dual_G_R_pointer->fillCartan();
+  } catch (error::InputError& e) {
+    block_mode_exit();
+    e("no dual real form set");
+    throw commands::EntryError();
+  }
+}
+
+// The Cartan classes that the real form and the dual real form share, as
+// a set of the main group's classes.
+bitmap::BitMap commonCartans() {
+  return blocks::common_Cartans(realmode::currentRealGroup(),
+                                currentDualRealGroup());
+}
+
+void type_f() {
+  complexredgp::ComplexReductiveGroup* G = nullptr;
+  complexredgp_io::Interface* I = nullptr;
+  try {
+    interactive::getInteractive(G, I);
+  } catch (error::InputError& e) {
+    e("complex group and real form not changed");
+    return;
+  }
+  // The block and real modes are left before their group goes.
+  commands::exitMode();
+  commands::exitMode();
+  mainmode::replaceComplexGroup(G, I);
+}
+
+void realform_f() {
+  realredgp::RealReductiveGroup& G_R = realmode::currentRealGroup();
+  complexredgp_io::Interface& CI = mainmode::currentComplexInterface();
+  try {
+    interactive::getInteractive(G_R, CI);
+  } catch (error::InputError& e) {
+    e("real form not changed");
+    return;
+  } catch (error::InnerClassError& e) {
+    e("that real form is not in the current inner class\n"
+      "real form not changed");
+    return;
+  }
+  realredgp_io::Interface RI(G_R, CI);
+  realmode::currentRealInterface().swap(RI);
+  // The block mode's objects belonged to the old real form.
+  commands::exitMode();
+}
+
+void small_kgb_f() {
+  const bitmap::BitMap cs = commonCartans();
+  std::cout << "relevant Cartan classes: ";
+  basic_io::seqPrint(std::cout, cs.begin(), cs.end(), ",", "{", "}\n");
+  std::cout << "partial kgb size: "
+            << mainmode::currentComplexGroup().cartanClassSet().KGB_size(
+                   realmode::currentRealForm(), cs)
+            << std::endl;
+  ioutils::OutputFile file;
+  const kgb::KGB kgb(realmode::currentRealGroup(), cs);
+  kgb_io::printKGB(file, kgb);
+}
+
+void small_dual_kgb_f() {
+  const bitmap::BitMap cs =
+      blocks::common_Cartans(currentDualRealGroup(),
+                             realmode::currentRealGroup());
+  std::cout << "relevant Cartan classes for dual group: ";
+  basic_io::seqPrint(std::cout, cs.begin(), cs.end(), ",", "{", "}\n");
+  std::cout << "partial kgb size: "
+            << currentDualComplexGroup().cartanClassSet().KGB_size(
+                   currentDualRealForm(), cs)
+            << std::endl;
+  ioutils::OutputFile file;
+  const kgb::KGB kgb(currentDualRealGroup(), cs);
+  kgb_io::printKGB(file, kgb);
+}
+
+void block_f() {
+  ioutils::OutputFile file;
+  block_io::printBlock(file, currentBlock());
+}
+
+void small_block_f() {
+  ioutils::OutputFile file;
+  const blocks::Block block(mainmode::currentComplexGroup(),
+                            realmode::currentRealForm(),
+                            currentDualRealForm(), true);
+  block_io::printBlock(file, block);
+}
+
+// The block of the dual group, the two real forms exchanged; built before
+// the output question.
+void dualBlock(bool small) {
+  const blocks::Block block(currentDualComplexGroup(), currentDualRealForm(),
+                            realmode::currentRealForm(), small);
+  ioutils::OutputFile file;
+  block_io::printBlock(file, block);
+}
+
+void dual_block_f() { dualBlock(false); }
+void small_dual_block_f() { dualBlock(true); }
+
+void dual_map_f() {
+  const blocks::Block& block = currentBlock();
+  const blocks::Block dual_block(currentDualComplexGroup(),
+                                 currentDualRealForm(),
+                                 realmode::currentRealForm(), false);
+  const std::vector<blocks::BlockElt> m = blocks::dual_map(block, dual_block);
+  std::ostringstream line;
+  basic_io::seqPrint(line, m.begin(), m.end(), ", ", "[", "]\n");
+  ioutils::OutputFile file;
+  ioutils::foldLine(file, line.str(), " ", "", 4, 79);
+}
+
+void blockd_f() {
+  ioutils::OutputFile file;
+  block_io::printBlockD(file, currentBlock());
+}
+
+void blocku_f() {
+  ioutils::OutputFile file;
+  block_io::printBlockU(file, currentBlock());
+}
+
+void blockorder_f() {
+  blocks::Block& block = currentBlock();
+  std::cout << "block size: " << block.size() << std::endl;
+  ioutils::OutputFile file;
+  block.fillBruhat();
+  kgb_io::printBruhatOrder(file, block.bruhatOrder());
+}
+
+void blockwrite_f() {
+  std::ofstream out;
+  if (interactive::open_binary_file(out, "File name for block output: ")) {
+    filekl::write_block_file(currentBlock(), out);
+    std::cout << "Binary file written.\n" << std::endl;
+  } else {
+    std::cout << "No file written.\n";
+  }
+}
+
+void blockstabilizer_f() {
+  const bitmap::BitMap cs = commonCartans();
+  unsigned cn;
+  interactive::getCartanClass(cn, cs, commands::currentLine());
+  ioutils::OutputFile file;
+  realredgp_io::printBlockStabilizer(file, realmode::currentRealGroup(), cn,
+                                     currentDualRealForm());
+}
+
+void klbasis_f() {
+  kl::KLContext& klc = currentKL();
+  ioutils::OutputFile file;
+  file << "Full list of non-zero Kazhdan-Lusztig-Vogan polynomials:"
+       << std::endl
+       << std::endl;
+  kl_io::printAllKL(file, klc);
+}
+
+void kllist_f() {
+  const kl::KLContext& klc = currentKL();
+  ioutils::OutputFile file;
+  kl_io::printKLList(file, klc);
+}
+
+void primkl_f() {
+  kl::KLContext& klc = currentKL();
+  ioutils::OutputFile file;
+  file << "Kazhdan-Lusztig-Vogan polynomials for primitive pairs:"
+       << std::endl
+       << std::endl;
+  kl_io::printPrimitiveKL(file, klc);
+}
+
+void klwrite_f() {
+  std::ofstream matrixFile;
+  std::ofstream polynomialFile;
+  const bool matrix =
+      interactive::open_binary_file(matrixFile, "File name for matrix output: ");
+  const bool polynomials = interactive::open_binary_file(
+      polynomialFile, "File name for polynomial output: ");
+  const kl::KLContext& klc = currentKL();
+  if (matrix) {
+    std::cout << "Writing matrix entries... " << std::flush;
+    filekl::write_matrix_file(klc, matrixFile);
+    std::cout << "Done." << std::endl;
+  }
+  if (polynomials) {
+    std::cout << "Writing polynomial coefficients... " << std::flush;
+    filekl::write_KL_store(klc.polStore(), polynomialFile);
+    std::cout << "Done." << std::endl;
+  }
+}
+
+void wgraph_f() {
+  const wgraph::WGraph& wg = currentWGraph();
+  ioutils::OutputFile file;
+  wgraph_io::printWGraph(file, wg);
+}
+
+void wcells_f() {
+  const wgraph::DecomposedWGraph dg(currentWGraph());
+  ioutils::OutputFile file;
+  wgraph_io::printWDecomposition(file, dg);
+}
+
 
 const char* block_tag = "prints all the representations in a block";
 const char* blockd_tag =
@@ -35,7 +304,83 @@ void klbasis_h() { helpmode::printHelp("klbasis.help"); }
 void wcells_h() { helpmode::printHelp("wcells.help"); }
 void wgraph_h() { helpmode::printHelp("wgraph.help"); }
 
+
 }  // namespace
+
+commands::CommandMode& blockMode() {
+  static commands::CommandMode mode("block: ", block_mode_entry,
+                                    block_mode_exit, commands::defaultError);
+  if (mode.empty()) {
+    commands::addCommands(mode, realmode::realMode());
+    mode.add("type", type_f);
+    mode.add("realform", realform_f);
+    mode.add("smallkgb", small_kgb_f);
+    mode.add("smalldualkgb", small_dual_kgb_f);
+    mode.add("block", block_f);
+    mode.add("smallblock", small_block_f);
+    mode.add("dualblock", dual_block_f);
+    mode.add("smalldualblock", small_dual_block_f);
+    mode.add("dualmap", dual_map_f);
+    mode.add("blockd", blockd_f);
+    mode.add("blocku", blocku_f);
+    mode.add("blockorder", blockorder_f);
+    mode.add("blockwrite", blockwrite_f);
+    mode.add("blockstabilizer", blockstabilizer_f);
+    mode.add("klbasis", klbasis_f);
+    mode.add("kllist", kllist_f);
+    mode.add("primkl", primkl_f);
+    mode.add("klwrite", klwrite_f);
+    mode.add("wcells", wcells_f);
+    mode.add("wgraph", wgraph_f);
+    special::addSpecialCommands(mode, BlockmodeTag());
+    test::addTestCommands(mode, BlockmodeTag());
+  }
+  return mode;
+}
+
+complexredgp::ComplexReductiveGroup& currentDualComplexGroup() {
+  assert(dual_G_C_pointer != nullptr);
+  return *dual_G_C_pointer;
+}
+
+realredgp::RealReductiveGroup& currentDualRealGroup() {
+  assert(dual_G_R_pointer != nullptr);
+  return *dual_G_R_pointer;
+}
+
+ulong32 currentDualRealForm() { return currentDualRealGroup().realForm(); }
+
+blocks::Block& currentBlock() {
+  if (block_pointer == nullptr)
+    block_pointer = std::make_unique<blocks::Block>(
+        mainmode::currentComplexGroup(), realmode::currentRealForm(),
+        currentDualRealForm(), false);
+  return *block_pointer;
+}
+
+kl::KLContext& currentKL() {
+  if (klc_pointer != nullptr) {
+    klc_pointer->fill();
+    return *klc_pointer;
+  }
+  blocks::Block& block = currentBlock();
+  if (kls_pointer == nullptr)
+    kls_pointer = std::make_unique<klsupport::KLSupport>(block);
+  kls_pointer->fill();
+  klc_pointer = std::make_unique<kl::KLContext>(*kls_pointer);
+  klc_pointer->fill();
+  return *klc_pointer;
+}
+
+wgraph::WGraph& currentWGraph() {
+  if (WGr_pointer == nullptr) {
+    const kl::KLContext& klc = currentKL();
+    auto wg = std::make_unique<wgraph::WGraph>(klc.support().rank());
+    kl::wGraph(*wg, klc);
+    WGr_pointer = std::move(wg);
+  }
+  return *WGr_pointer;
+}
 
 void addBlockHelp(commands::CommandMode& mode, commands::TagDict& tags) {
   mode.add("block", block_h);

@@ -3,19 +3,25 @@
 #include <cassert>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "basic_io.h"
+#include "bitmap.h"
 #include "emptymode.h"
 #include "error.h"
 #include "helpmode.h"
 #include "interactive.h"
 #include "ioutils.h"
+#include "kgb.h"
+#include "kgb_io.h"
 #include "matrix.h"
 #include "prettyprint.h"
 #include "realform_io.h"
 #include "realmode.h"
+#include "realredgp.h"
 #include "rootdata.h"
 #include "special.h"
+#include "tags.h"
 #include "test.h"
 #include "testprint.h"
 
@@ -131,6 +137,27 @@ void blocksizes_f() {
 // Enters the real mode, whose entry action asks for the real form.
 void realform_f() { commands::activate(realmode::realMode()); }
 
+// The K\G/B of a dual real form offered at the most split Cartan class of
+// the quasisplit form; the dual groups and the set are the command's own.
+void dual_kgb_f() {
+  complexredgp::ComplexReductiveGroup& G = currentComplexGroup();
+  G.fillCartan(G.quasisplit());
+  const std::vector<ulong32> drfl =
+      G.dualRealFormLabels(G.mostSplit(G.quasisplit()));
+  unsigned drf;
+  interactive::getInteractive(drf, currentComplexInterface(), drfl,
+                              tags::DualTag());
+
+  complexredgp::ComplexReductiveGroup dG(G, tags::DualTag());
+  realredgp::RealReductiveGroup dG_R(dG, drf);
+  dG_R.fillCartan();
+  std::cout << "dual kgbsize: " << dG_R.kgbSize() << std::endl;
+
+  ioutils::OutputFile file;
+  const kgb::KGB kgb(dG_R, bitmap::BitMap());
+  kgb_io::printKGB(file, kgb);
+}
+
 void help_f() { commands::activate(helpmode::helpMode()); }
 
 }  // namespace
@@ -153,6 +180,7 @@ commands::CommandMode& mainMode() {
     mode.add("showdualforms", showdualforms_f);
     mode.add("showrealforms", showrealforms_f);
     mode.add("blocksizes", blocksizes_f);
+    mode.add("dualkgb", dual_kgb_f);
     mode.add("help", help_f);
     mode.add("q", commands::exitMode);
     special::addSpecialCommands(mode, MainmodeTag());

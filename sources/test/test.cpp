@@ -2,9 +2,13 @@
 
 #include <iostream>
 
+#include "blocks.h"
 #include "error.h"
 #include "helpmode.h"
 #include "ioutils.h"
+#include "kl.h"
+#include "klsupport.h"
+#include "kltest.h"
 #include "prettyprint.h"
 #include "rootdata.h"
 #include "tags.h"
@@ -74,6 +78,27 @@ void poscoroots_rootbasis_f() {
   }
 }
 
+// Checks the KLV polynomials of the block mode's block against those of
+// the dual block, which the command builds and releases.
+void test_f() {
+  try {
+    const kl::KLContext& klc = blockmode::currentKL();
+    blocks::Block dual_block(blockmode::currentDualComplexGroup(),
+                             blockmode::currentDualRealForm(),
+                             realmode::currentRealForm(), false);
+    klsupport::KLSupport dual_kls(dual_block);
+    dual_kls.fill();
+    kl::KLContext dual_klc(dual_kls);
+    dual_klc.fill();
+    const bool holds = kltest::dualityVerify(klc, dual_klc);
+    std::cout << (holds ? "Succes" : "Failure") << std::endl;
+  } catch (error::MemoryOverflow& e) {
+    e("error: memory overflow");
+  } catch (error::InputError& e) {
+    e("aborted");
+  }
+}
+
 }  // namespace
 
 template <>
@@ -89,6 +114,11 @@ void addTestCommands(commands::CommandMode& mode, mainmode::MainmodeTag) {
 
 template <>
 void addTestCommands(commands::CommandMode&, realmode::RealmodeTag) {}
+
+template <>
+void addTestCommands(commands::CommandMode& mode, blockmode::BlockmodeTag) {
+  mode.add("test", test_f);
+}
 
 template <>
 void addTestHelp(commands::CommandMode&, commands::TagDict&,

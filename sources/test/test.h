@@ -28,6 +28,10 @@ void addTestCommands(commands::CommandMode& mode, realmode::RealmodeTag);
 // The main mode: roots and coroots in the simple-root basis.
 template <>
 void addTestCommands(commands::CommandMode& mode, mainmode::MainmodeTag);
+// The block mode: "test", the KLV duality check of the block against its
+// dual block.
+template <>
+void addTestCommands(commands::CommandMode& mode, blockmode::BlockmodeTag);
 
 template <>
 void addTestHelp(commands::CommandMode& mode, commands::TagDict& tags,
