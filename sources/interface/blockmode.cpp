@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -359,15 +360,20 @@ blocks::Block& currentBlock() {
 }
 
 kl::KLContext& currentKL() {
-  if (klc_pointer != nullptr) {
-    klc_pointer->fill();
-    return *klc_pointer;
+  if (klc_pointer == nullptr) {
+    blocks::Block& block = currentBlock();
+    // The support's tables are part of the KL computation: running out of
+    // memory there is reported like in the recursion, and leaves the support
+    // refillable.
+    try {
+      if (kls_pointer == nullptr)
+        kls_pointer = std::make_unique<klsupport::KLSupport>(block);
+      kls_pointer->fill();
+      klc_pointer = std::make_unique<kl::KLContext>(*kls_pointer);
+    } catch (const std::bad_alloc&) {
+      throw error::MemoryOverflow();
+    }
   }
-  blocks::Block& block = currentBlock();
-  if (kls_pointer == nullptr)
-    kls_pointer = std::make_unique<klsupport::KLSupport>(block);
-  kls_pointer->fill();
-  klc_pointer = std::make_unique<kl::KLContext>(*kls_pointer);
   klc_pointer->fill();
   return *klc_pointer;
 }

@@ -38,8 +38,9 @@ ulong32 currentDualRealForm();
 blocks::Block& currentBlock();
 
 // The filled KL context of the block, built (with its support) or refilled
-// as needed. Throws error::MemoryOverflow when memory runs out; the context
-// then stays stored unfilled.
+// as needed. Throws error::MemoryOverflow when memory runs out in the
+// support or in the recursion; what was made stays stored, unfilled, and
+// the next call fills it.
 kl::KLContext& currentKL();
 
 // The W-graph of the filled KL context, built on the first call.

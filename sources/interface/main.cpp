@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "blockmode.h"
 #include "commands.h"
 #include "emptymode.h"
 #include "error.h"
@@ -21,7 +22,9 @@ kalvor::commands::CommandMode& modeChain() {
   commands::CommandMode& empty = emptymode::emptyMode();
   commands::CommandMode& main = mainmode::mainMode();
   empty.next().push_back(&main);
-  main.next().push_back(&realmode::realMode());
+  commands::CommandMode& real = realmode::realMode();
+  main.next().push_back(&real);
+  real.next().push_back(&blockmode::blockMode());
   return empty;
 }
 
