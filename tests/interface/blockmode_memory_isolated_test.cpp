@@ -32,6 +32,20 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
 __attribute__((noinline)) void* operator new[](std::size_t n) {
   return operator new(n);
 }
+// The nothrow forms (std::stable_sort's buffer) come from the same place,
+// so that every block is freed by the allocator that made it.
+__attribute__((noinline)) void* operator new(std::size_t n,
+                                             const std::nothrow_t&) noexcept {
+  try {
+    return operator new(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+__attribute__((noinline)) void* operator new[](std::size_t n,
+                                               const std::nothrow_t&) noexcept {
+  return operator new(n, std::nothrow);
+}
 __attribute__((noinline)) void operator delete(void* p) noexcept {
   std::free(p);
 }
