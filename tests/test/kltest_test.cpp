@@ -52,6 +52,14 @@ TEST(DualityVerifyTest, HoldsForEveryBlockOfSmallGroups) {
   }
 }
 
+// The big block of split F4 (336 elements, polynomials up to degree 6).
+TEST(DualityVerifyTest, HoldsForTheBigBlockOfSplitF4) {
+  const fixtures::KLCase c = fixtures::klCase({{'F', 4}}, "s", SC, 0, 0);
+  ASSERT_EQ(c.block->size(), 336u);
+  const fixtures::KLCase d = fixtures::dualKLCase(c);
+  EXPECT_TRUE(kltest::dualityVerify(*c.context, *d.context));
+}
+
 // The compact form of SU(2) has a block of one element: no pair is tested.
 TEST(DualityVerifyTest, OneElementBlock) {
   const auto G = fixtures::innerClass({{'A', 1}}, "s");
