@@ -11,10 +11,12 @@
 #include "commands.h"
 #include "emptymode.h"
 #include "io/scripted_input.h"
+#include "io/stream_capture.h"
 
 namespace kalvor {
 namespace {
 
+using testing_support::Capture;
 using testing_support::ScriptedInput;
 
 // Runs the command loop from the empty mode, with the main mode as its
@@ -28,13 +30,9 @@ std::string session(const std::string& script) {
     next.push_back(&mainmode::mainMode());
 
   ScriptedInput in(script);
-  std::ostringstream out, err;
-  std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-  std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+  const Capture out(std::cout), err(std::cerr);
   commands::run(empty);
-  std::cout.rdbuf(oldOut);
-  std::cerr.rdbuf(oldErr);
-  const std::string text = out.str();
+  const std::string text = out.text();
   // the banner ends with an empty line
   return text.substr(text.find("\n\n") + 2);
 }

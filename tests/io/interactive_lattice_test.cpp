@@ -13,6 +13,7 @@
 #include "input.h"
 #include "interactive.h"
 #include "io/scripted_input.h"
+#include "io/stream_capture.h"
 #include "matrix.h"
 #include "prerootdata.h"
 
@@ -21,23 +22,10 @@ namespace {
 
 using latticetypes::WeightList;
 using lietype::LieType;
+using testing_support::Capture;
 using testing_support::ScriptedInput;
 
 __extension__ typedef __int128 Wide;
-
-// Collects what is written on a stream while it lives.
-class Capture {
- public:
-  explicit Capture(std::ostream& strm)
-      : d_strm(strm), d_old(strm.rdbuf(d_text.rdbuf())) {}
-  ~Capture() { d_strm.rdbuf(d_old); }
-  std::string text() const { return d_text.str(); }
-
- private:
-  std::ostream& d_strm;
-  std::ostringstream d_text;
-  std::streambuf* d_old;
-};
 
 // The determinant of the matrix with columns b, by fraction-free
 // elimination.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input.h"
+#include "io/stream_capture.h"
 
 namespace kalvor {
 namespace {
@@ -14,18 +15,7 @@ namespace {
 using lietype::InnerClassType;
 using lietype::LieType;
 using lietype::SimpleLieType;
-
-// Collects what is written on std::cerr while it lives.
-class CerrCapture {
- public:
-  CerrCapture() : d_old(std::cerr.rdbuf(d_text.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(d_old); }
-  std::string text() const { return d_text.str(); }
-
- private:
-  std::ostringstream d_text;
-  std::streambuf* d_old;
-};
+using testing_support::Capture;
 
 struct TypeCase {
   const char* line;
@@ -68,7 +58,7 @@ TEST(LieTypeCheckTest, AcceptsValidTypesAndExplainsRefusals) {
   };
   for (const TypeCase& c : cases) {
     input::InputBuffer buf(c.line);
-    CerrCapture cerr;
+    Capture cerr(std::cerr);
     EXPECT_EQ(interactive_lietype::checkLieType(buf), c.accepted) << c.line;
     EXPECT_EQ(cerr.text(), c.complaint) << c.line;
     // the read position is restored
@@ -77,7 +67,7 @@ TEST(LieTypeCheckTest, AcceptsValidTypesAndExplainsRefusals) {
 }
 
 TEST(LieTypeCheckTest, TotalRankIsSilent) {
-  CerrCapture cerr;
+  Capture cerr(std::cerr);
   input::InputBuffer big("E8.E8.T1"), fits("E8.E8");
   EXPECT_FALSE(interactive_lietype::checkTotalRank(big));
   EXPECT_TRUE(interactive_lietype::checkTotalRank(fits));
@@ -151,7 +141,7 @@ TEST(InnerClassTest, ChecksAndStoresTheLetters) {
   for (const InnerCase& c : cases) {
     for (bool output : {true, false}) {
       input::InputBuffer buf(c.line);
-      CerrCapture cerr;
+      Capture cerr(std::cerr);
       EXPECT_EQ(interactive_lietype::checkInnerClass(buf, c.type, output),
                 c.accepted)
           << c.line;

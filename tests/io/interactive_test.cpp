@@ -4,7 +4,6 @@
 
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,26 +11,14 @@
 #include "error.h"
 #include "input.h"
 #include "io/scripted_input.h"
+#include "io/stream_capture.h"
 #include "realredgp.h"
 
 namespace kalvor {
 namespace {
 
+using testing_support::Capture;
 using testing_support::ScriptedInput;
-
-// Collects what is written on a stream while it lives.
-class Capture {
- public:
-  explicit Capture(std::ostream& strm)
-      : d_strm(strm), d_old(strm.rdbuf(d_text.rdbuf())) {}
-  ~Capture() { d_strm.rdbuf(d_old); }
-  std::string text() const { return d_text.str(); }
-
- private:
-  std::ostream& d_strm;
-  std::ostringstream d_text;
-  std::streambuf* d_old;
-};
 
 bitmap::BitMap set(ulong32 capacity, std::vector<ulong32> members) {
   bitmap::BitMap b(capacity);

@@ -11,22 +11,22 @@
 #include "complexredgp_io.h"
 #include "interactive.h"
 #include "io/scripted_input.h"
+#include "io/stream_capture.h"
 
 namespace kalvor {
 namespace {
 
+using testing_support::Capture;
 using testing_support::ScriptedInput;
 
 // A complex group chosen through the dialogue, its output dropped.
 struct Group {
   explicit Group(const std::string& script) {
     ScriptedInput in(script);
-    std::ostringstream out;
-    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+    const Capture out(std::cout);
     complexredgp::ComplexReductiveGroup* G = nullptr;
     complexredgp_io::Interface* I = nullptr;
     interactive::getInteractive(G, I);
-    std::cout.rdbuf(old);
     group.reset(G);
     interface.reset(I);
   }
