@@ -6,7 +6,6 @@
 #include "basic_io.h"
 #include "cartan_io.h"
 #include "complexredgp.h"
-#include "latticetypes.h"
 #include "matrix.h"
 #include "prettyprint.h"
 
@@ -38,14 +37,8 @@ void printList(std::ostream& strm, const char* label, const I& first,
 }  // namespace
 
 std::ostream& print(std::ostream& strm, const rootdata::RootDatum& rd) {
-  const ulong32 n = rd.semisimpleRank();
-  matrix::Matrix<int> cartan(n, n);
-  for (ulong32 r = 0; r < n; ++r)
-    for (ulong32 c = 0; c < n; ++c)
-      cartan(r, c) = latticetypes::scalarProduct(
-          rd.root(rd.simpleRootNbr(r)), rd.coroot(rd.simpleRootNbr(c)));
   strm << "cartan matrix :" << std::endl;
-  prettyprint::printMatrix(strm, cartan, 4) << std::endl;
+  prettyprint::printMatrix(strm, rd.cartanMatrix(), 4) << std::endl;
 
   printSection(strm, "root basis :", rd.beginSimpleRoot(), rd.endSimpleRoot());
   printSection(strm, "coroot basis :", rd.beginSimpleCoroot(),
