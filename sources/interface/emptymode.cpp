@@ -36,25 +36,30 @@ void help_f() {
 
 void q_h() { helpmode::printHelp("q.help"); }
 
-// Prints the W-graph of a block stored by blockwrite and klwrite.
-void extract_graph_f() {
-  ioutils::InputFile block("block information", filekl::binary_in);
-  ioutils::InputFile matrix("matrix information", filekl::binary_in);
-  ioutils::InputFile polynomials("polynomial information", filekl::binary_in);
+// The three files of a block written by blockwrite and klwrite, and the
+// output of a listing made from them, asked for in this order; nothing is
+// read before the output is chosen. Released in the reverse order.
+struct StoredBlock {
+  ioutils::InputFile block{"block information", filekl::binary_in};
+  ioutils::InputFile matrix{"matrix information", filekl::binary_in};
+  ioutils::InputFile polynomials{"polynomial information", filekl::binary_in};
   ioutils::OutputFile out;
-  const wgraph::WGraph wg = wgraph::wGraph(block, matrix, polynomials);
-  wgraph_io::printWGraph(out, wg);
+
+  // The W-graph of the stored block; prints its edge statistics.
+  wgraph::WGraph wGraph() {
+    return wgraph::wGraph(block, matrix, polynomials);
+  }
+};
+
+void extract_graph_f() {
+  StoredBlock files;
+  wgraph_io::printWGraph(files.out, files.wGraph());
 }
 
-// Prints the cells of the W-graph of a block stored by blockwrite and
-// klwrite.
 void extract_cells_f() {
-  ioutils::InputFile block("block information", filekl::binary_in);
-  ioutils::InputFile matrix("matrix information", filekl::binary_in);
-  ioutils::InputFile polynomials("polynomial information", filekl::binary_in);
-  ioutils::OutputFile out;
-  const wgraph::WGraph wg = wgraph::wGraph(block, matrix, polynomials);
-  wgraph_io::printWDecomposition(out, wgraph::DecomposedWGraph(wg));
+  StoredBlock files;
+  wgraph_io::printWDecomposition(files.out,
+                                 wgraph::DecomposedWGraph(files.wGraph()));
 }
 
 // Enters the main mode, whose entry action asks for the group; a refusal
