@@ -276,7 +276,6 @@ void wcells_f() {
   wgraph_io::printWDecomposition(file, dg);
 }
 
-
 const char* block_tag = "prints all the representations in a block";
 const char* blockd_tag =
     "prints all representations in the block, alternative format";
@@ -304,7 +303,6 @@ void primkl_h() { helpmode::printHelp("primkl.help"); }
 void klbasis_h() { helpmode::printHelp("klbasis.help"); }
 void wcells_h() { helpmode::printHelp("wcells.help"); }
 void wgraph_h() { helpmode::printHelp("wgraph.help"); }
-
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 // keeps it with its interface (the layout typed and the names of the real
 // forms) until the mode is left; "type" replaces both. The commands print
 // the Cartan matrix, the root datum, roots and coroots, the real forms and
-// dual real forms and the block sizes. The real and block modes read the
-// group through the accessors below.
+// dual real forms, the block sizes and the K\G/B of a dual real form. The
+// real and block modes read the group through the accessors below.
 #pragma once
 
 #include "commands.h"

@@ -109,8 +109,8 @@ void strongreal_f() {
                                 cn);
 }
 
-// Enumerates the Cartan classes, prints the K\G/B size and asks for the
-// output of a K\G/B listing.
+// Enumerates the Cartan classes and prints the K\G/B size, the line that
+// comes before the output question of the K\G/B listings.
 void kgbSizeLine() {
   currentRealGroup().fillCartan();
   std::cout << "kgbsize: " << currentRealGroup().kgbSize() << std::endl;
