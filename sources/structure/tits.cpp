@@ -22,6 +22,27 @@ const weyl::WeylInterface& checkedTwist(const weyl::WeylInterface& twist,
   return twist;
 }
 
+// Calls f with the letters (outside numbering) of the reduced word of w
+// that WeylGroup::word gives, from the last to the first, without building
+// the word.
+template <typename F>
+void forLettersBackward(const weyl::WeylGroup& W, const weyl::WeylElt& w,
+                        F f) {
+  for (unsigned j = W.rank(); j-- > 0;) {
+    const weyl::WeylWord& row = W.transducer(j).word(w[j]);
+    for (std::size_t k = row.size(); k-- > 0;) f(W.toOutside(row[k]));
+  }
+}
+
+// The same from the first letter to the last.
+template <typename F>
+void forLettersForward(const weyl::WeylGroup& W, const weyl::WeylElt& w,
+                       F f) {
+  for (unsigned j = 0; j < W.rank(); ++j)
+    for (const weyl::Generator a : W.transducer(j).word(w[j]))
+      f(W.toOutside(a));
+}
+
 }  // namespace
 
 TitsGroup::TitsGroup(const rootdata::RootDatum& rd,
@@ -62,22 +83,20 @@ void TitsGroup::mult_sigma_inv(TitsElt& a, weyl::Generator s) const {
 }
 
 TitsElt TitsGroup::prod(const TitsElt& a, TitsElt b) const {
-  const weyl::WeylWord ww = d_weyl->word(a.weylPart());
-  for (std::size_t i = ww.size(); i-- > 0;) sigma_mult(ww[i], b);
+  forLettersBackward(*d_weyl, a.weylPart(),
+                     [&](weyl::Generator s) { sigma_mult(s, b); });
   b.torusPart() += a.torusPart();
   return b;
 }
 
 // The last letter of the word of w is the first factor x crosses.
 TorusPart TitsGroup::pull_across(const weyl::WeylElt& w, TorusPart x) const {
-  const weyl::WeylWord ww = d_weyl->word(w);
-  for (std::size_t i = ww.size(); i-- > 0;) reflect(x, ww[i]);
+  forLettersBackward(*d_weyl, w, [&](weyl::Generator s) { reflect(x, s); });
   return x;
 }
 
 TorusPart TitsGroup::push_across(TorusPart x, const weyl::WeylElt& w) const {
-  const weyl::WeylWord ww = d_weyl->word(w);
-  for (const weyl::Generator s : ww) reflect(x, s);
+  forLettersForward(*d_weyl, w, [&](weyl::Generator s) { reflect(x, s); });
   return x;
 }
 

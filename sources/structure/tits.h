@@ -11,7 +11,8 @@
 // TitsGroup holds the simple roots and coroots mod 2 and owns the Weyl group
 // of the inner class, built with the twist (the permutation of the simple
 // roots by the distinguished involution). Generators are in the outside
-// numbering (the simple-root order of the root datum).
+// numbering (the simple-root order of the root datum). The operations on
+// elements allocate nothing.
 #pragma once
 
 #include <memory>
