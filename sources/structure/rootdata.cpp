@@ -398,12 +398,7 @@ bool sumIsRoot(const LatticeElt& a, const LatticeElt& b, const RootDatum& rd) {
 void rootBasis(RootList& rl, RootSet S, const RootDatum& rd) {
   S.set_capacity(rd.numRoots());
   S &= rd.posRootSet();
-  const LatticeElt v = rd.twoRho(S);
-  RootList result;
-  for (RootSet::iterator it = S.begin(); it != S.end(); ++it)
-    if (latticetypes::scalarProduct(v, rd.coroot(*it)) == 2)
-      result.push_back(*it);
-  rl.swap(result);
+  rd.simpleBasis(std::move(S)).swap(rl);
 }
 
 void rootBasis(RootList& rl, const RootList& l, const RootDatum& rd) {
