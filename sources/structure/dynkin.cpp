@@ -3,6 +3,8 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "bits.h"
+
 namespace kalvor {
 namespace dynkin {
 
@@ -11,9 +13,7 @@ namespace {
 // The smallest member of f; f must not be empty.
 unsigned smallest(const RankFlags& f) {
   assert(f.any());
-  unsigned i = 0;
-  while (!f.test(i)) ++i;
-  return i;
+  return bits::firstBit(f.to_ulong());
 }
 
 // The number of members of c below i.
