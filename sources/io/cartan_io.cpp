@@ -100,15 +100,21 @@ std::ostream& printCartanClass(std::ostream& strm, unsigned cn,
 
 std::ostream& printFiber(std::ostream& strm, const cartanclass::Fiber& f,
                          const std::vector<unsigned>& rfl) {
-  for (partition::PartitionIterator i(f.weakReal()); !i.atEnd(); ++i) {
-    std::ostringstream text;
-    text << "real form #" << rfl[f.weakReal()(*i->first)] << ": [";
-    ulong32 count = 0;
-    for (auto it = i->first; it != i->second; ++it, ++count)
-      text << (count ? "," : "") << *it;
-    text << "] (" << count << ")" << std::endl;
-    printFolded(strm, text);
-  }
+  for (partition::PartitionIterator i(f.weakReal()); !i.atEnd(); ++i)
+    printFormClass(strm, rfl[f.weakReal()(*i->first)], *i);
+  return strm;
+}
+
+std::ostream& printFormClass(
+    std::ostream& strm, unsigned rf,
+    const partition::PartitionIterator::SubRange& members) {
+  std::ostringstream text;
+  text << "real form #" << rf << ": [";
+  ulong32 count = 0;
+  for (auto it = members.first; it != members.second; ++it, ++count)
+    text << (count ? "," : "") << *it;
+  text << "] (" << count << ")" << std::endl;
+  printFolded(strm, text);
   return strm;
 }
 

@@ -10,6 +10,7 @@
 
 #include "cartanclass.h"
 #include "complexredgp_io.h"
+#include "partition.h"
 #include "rootdata.h"
 
 namespace kalvor {
@@ -25,6 +26,13 @@ std::ostream& printCartanClass(std::ostream& strm, unsigned cn,
 // rfl has one entry per local weak real form.
 std::ostream& printFiber(std::ostream& strm, const cartanclass::Fiber& f,
                          const std::vector<unsigned>& rfl);
+
+// The line of one class of fiber elements: "real form #" rf ": [" the
+// members joined by "," "] (" their number ")", folded at width 79. Shared
+// by the fiber and strong-real-form listings.
+std::ostream& printFormClass(
+    std::ostream& strm, unsigned rf,
+    const partition::PartitionIterator::SubRange& members);
 
 // The Cartan matrix of f's simple imaginary roots in Bourbaki order, then
 // per local weak real form i "real form #" rfl[i] ": " and the gradings of

@@ -1,11 +1,9 @@
 #include "realredgp_io.h"
 
 #include <ostream>
-#include <sstream>
 
 #include "cartan_io.h"
 #include "graph.h"
-#include "ioutils.h"
 #include "partition.h"
 #include "realweyl.h"
 #include "realweyl_io.h"
@@ -25,13 +23,7 @@ void printStrongRealClass(std::ostream& strm,
   const partition::Partition& sr = f.strongReal(c);
   for (partition::PartitionIterator i(sr); !i.atEnd(); ++i) {
     const unsigned short j = static_cast<unsigned short>(sr(*i->first));
-    std::ostringstream text;
-    text << "real form #" << rfi.in(labels[f.toWeakReal(j, c)]) << ": [";
-    ulong32 count = 0;
-    for (auto it = i->first; it != i->second; ++it, ++count)
-      text << (count ? "," : "") << *it;
-    text << "] (" << count << ")" << std::endl;
-    ioutils::foldLine(strm, text.str(), "", ",", 4, 79);
+    cartan_io::printFormClass(strm, rfi.in(labels[f.toWeakReal(j, c)]), *i);
   }
 }
 
