@@ -91,11 +91,7 @@ std::ostream& printCartanClass(std::ostream& strm, unsigned cn,
   printRootSystem(strm, "complex factor: ", "complex factor is empty",
                   cc.simpleComplex(), rd);
 
-  const std::vector<ulong32>& labels = G.realFormLabels(cn);
-  std::vector<unsigned> rfl(labels.size());
-  for (size_t i = 0; i < labels.size(); ++i)
-    rfl[i] = G_I.realFormInterface().in(labels[i]);
-  return printFiber(strm, f, rfl);
+  return printFiber(strm, f, complexredgp_io::shownRealFormLabels(cn, G_I));
 }
 
 std::ostream& printFiber(std::ostream& strm, const cartanclass::Fiber& f,

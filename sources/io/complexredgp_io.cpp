@@ -35,18 +35,21 @@ void Interface::swap(Interface& other) noexcept {
   d_dualRealFormInterface.swap(other.d_dualRealFormInterface);
 }
 
+std::vector<unsigned> shownRealFormLabels(unsigned long cn,
+                                          const Interface& CI) {
+  const std::vector<ulong32>& labels = CI.complexGroup().realFormLabels(cn);
+  const realform_io::Interface& I = CI.realFormInterface();
+  std::vector<unsigned> shown;
+  shown.reserve(labels.size());
+  for (const ulong32 rf : labels) shown.push_back(I.in(rf));
+  return shown;
+}
+
 std::ostream& printGradings(std::ostream& strm, unsigned long cn,
                             const Interface& CI) {
   const complexredgp::ComplexReductiveGroup& G = CI.complexGroup();
-  const cartanclass::Fiber& F = G.cartan(cn).fiber();
-  const std::vector<ulong32>& labels = G.realFormLabels(cn);
-  const realform_io::Interface& I = CI.realFormInterface();
-
-  std::vector<unsigned> shown;
-  shown.reserve(F.numRealForms());
-  for (ulong32 i = 0; i < F.numRealForms(); ++i)
-    shown.push_back(I.in(labels[i]));
-  return cartan_io::printGradings(strm, F, shown, G.rootDatum());
+  return cartan_io::printGradings(strm, G.cartan(cn).fiber(),
+                                  shownRealFormLabels(cn, CI), G.rootDatum());
 }
 
 std::ostream& printBlockSizes(std::ostream& strm, const Interface& CI) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "complexredgp.h"
 #include "constants.h"
@@ -49,6 +50,12 @@ class Interface {
 };
 
 inline void swap(Interface& a, Interface& b) noexcept { a.swap(b); }
+
+// The shown numbers of the real forms of Cartan class cn (below the number
+// of classes found), one per local weak real form of its fiber, in the
+// order of the local numbers.
+std::vector<unsigned> shownRealFormLabels(unsigned long cn,
+                                          const Interface& CI);
 
 // The gradings of Cartan class cn (cn < the number of classes found), real
 // form by real form, through cartan_io::printGradings. Returns strm.
