@@ -118,32 +118,31 @@ void realform_f() {
   commands::exitMode();
 }
 
-void small_kgb_f() {
-  const bitmap::BitMap cs = commonCartans();
-  std::cout << "relevant Cartan classes: ";
+// The K\G/B of G_R over the Cartan classes it shares with other (numbered
+// in G_R's complex group), after the line label with those classes and the
+// line of their K\G/B size.
+void printSmallKGB(const char* label, realredgp::RealReductiveGroup& G_R,
+                   realredgp::RealReductiveGroup& other) {
+  const bitmap::BitMap cs = blocks::common_Cartans(G_R, other);
+  std::cout << label;
   basic_io::seqPrint(std::cout, cs.begin(), cs.end(), ",", "{", "}\n");
   std::cout << "partial kgb size: "
-            << mainmode::currentComplexGroup().cartanClassSet().KGB_size(
-                   realmode::currentRealForm(), cs)
+            << G_R.complexGroup().cartanClassSet().KGB_size(G_R.realForm(),
+                                                             cs)
             << std::endl;
   ioutils::OutputFile file;
-  const kgb::KGB kgb(realmode::currentRealGroup(), cs);
+  const kgb::KGB kgb(G_R, cs);
   kgb_io::printKGB(file, kgb);
 }
 
+void small_kgb_f() {
+  printSmallKGB("relevant Cartan classes: ", realmode::currentRealGroup(),
+                currentDualRealGroup());
+}
+
 void small_dual_kgb_f() {
-  const bitmap::BitMap cs =
-      blocks::common_Cartans(currentDualRealGroup(),
-                             realmode::currentRealGroup());
-  std::cout << "relevant Cartan classes for dual group: ";
-  basic_io::seqPrint(std::cout, cs.begin(), cs.end(), ",", "{", "}\n");
-  std::cout << "partial kgb size: "
-            << currentDualComplexGroup().cartanClassSet().KGB_size(
-                   currentDualRealForm(), cs)
-            << std::endl;
-  ioutils::OutputFile file;
-  const kgb::KGB kgb(currentDualRealGroup(), cs);
-  kgb_io::printKGB(file, kgb);
+  printSmallKGB("relevant Cartan classes for dual group: ",
+                currentDualRealGroup(), realmode::currentRealGroup());
 }
 
 void block_f() {
