@@ -13,21 +13,6 @@
 namespace kalvor {
 namespace fixtures {
 
-struct InnerClassCase {
-  lietype::LieType type;
-  std::string letters;
-  Lattice lattice;
-};
-
-inline std::string name(const InnerClassCase& c) {
-  return name(c.type, c.letters, c.lattice);
-}
-
-inline std::unique_ptr<complexredgp::ComplexReductiveGroup> make(
-    const InnerClassCase& c) {
-  return innerClass(c.type, c.letters, c.lattice);
-}
-
 // A spread of small inner classes: every simple type of rank at most 4 in
 // some lattice and inner class, a complex group, products and a torus.
 inline const std::vector<InnerClassCase>& smallInnerClasses() {

@@ -16,6 +16,7 @@
 #include "error.h"
 #include "lietype.h"
 #include "prerootdata.h"
+#include "structure_fixtures.h"
 
 namespace kalvor {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using cartanclass::CartanClass;
 using cartanclass::Fiber;
 using cartanclass::InvolutionData;
+using fixtures::members;
 using rootdata::RootDatum;
 using rootdata::RootList;
 using rootdata::RootSet;
@@ -62,8 +64,6 @@ std::vector<unsigned> classOf(const partition::Partition& pi) {
   for (unsigned x = 0; x < pi.size(); ++x) v.push_back(pi(x));
   return v;
 }
-
-RootList members(const RootSet& S) { return RootList(S.begin(), S.end()); }
 
 std::string name(const lietype::LieType& lt, const std::string& letters) {
   std::ostringstream s;

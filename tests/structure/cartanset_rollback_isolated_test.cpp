@@ -54,31 +54,14 @@ namespace kalvor {
 namespace {
 
 using cartanset::CartanClassSet;
-using complexredgp::ComplexReductiveGroup;
 using fixtures::AD;
 using fixtures::innerClass;
-using fixtures::Lattice;
+using fixtures::InnerClassCase;
+using fixtures::make;
+using fixtures::members;
+using fixtures::name;
 using fixtures::SC;
-using lietype::LieType;
 using weyl::WeylElt;
-
-struct InnerClassCase {
-  LieType type;
-  std::string letters;
-  Lattice lattice;
-};
-
-std::string name(const InnerClassCase& c) {
-  return fixtures::name(c.type, c.letters, c.lattice);
-}
-
-std::unique_ptr<ComplexReductiveGroup> make(const InnerClassCase& c) {
-  return innerClass(c.type, c.letters, c.lattice);
-}
-
-std::vector<ulong32> members(const bitmap::BitMap& b) {
-  return std::vector<ulong32>(b.begin(), b.end());
-}
 
 // Everything a failed extend must leave as it was.
 struct SetState {

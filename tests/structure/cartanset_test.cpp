@@ -24,26 +24,14 @@ using cartanset::CartanClassSet;
 using complexredgp::ComplexReductiveGroup;
 using fixtures::AD;
 using fixtures::innerClass;
-using fixtures::Lattice;
+using fixtures::InnerClassCase;
+using fixtures::make;
+using fixtures::members;
+using fixtures::name;
 using fixtures::SC;
-using lietype::LieType;
 using weyl::WeylElt;
 
 typedef unsigned long long ulong64;
-
-struct InnerClassCase {
-  LieType type;
-  std::string letters;
-  Lattice lattice;
-};
-
-std::string name(const InnerClassCase& c) {
-  return fixtures::name(c.type, c.letters, c.lattice);
-}
-
-std::unique_ptr<ComplexReductiveGroup> make(const InnerClassCase& c) {
-  return innerClass(c.type, c.letters, c.lattice);
-}
 
 // Every element of W (order below 2^32).
 std::vector<WeylElt> elements(const weyl::WeylGroup& W) {
@@ -96,10 +84,6 @@ ulong64 clans(unsigned p, unsigned q) {
     sum += t;
   }
   return sum;
-}
-
-std::vector<ulong32> members(const bitmap::BitMap& b) {
-  return std::vector<ulong32>(b.begin(), b.end());
 }
 
 // The real form without noncompact imaginary root on the fundamental

@@ -13,7 +13,7 @@ namespace {
 using complexredgp::ComplexReductiveGroup;
 using fixtures::AD;
 using fixtures::innerClass;
-using fixtures::Lattice;
+using fixtures::InnerClassCase;
 using fixtures::SC;
 using lietype::LieType;
 
@@ -57,12 +57,6 @@ TEST(ComplexReductiveGroupTest, QueriesForwardToTheFundamentalFiber) {
   EXPECT_EQ(G->mostSplit(0), 1u);
   EXPECT_EQ(G->numInvolutions(), 2u);
 }
-
-struct InnerClassCase {
-  LieType type;
-  std::string letters;
-  Lattice lattice;
-};
 
 const std::vector<InnerClassCase> dualityCases = {
     {{{'A', 1}}, "s", SC},          {{{'A', 2}}, "c", AD},

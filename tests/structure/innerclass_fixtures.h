@@ -38,5 +38,21 @@ inline std::string name(const lietype::LieType& lt, const std::string& letters,
   return name(lt) + " " + letters + (lattice == AD ? " ad" : " sc");
 }
 
+// An inner class as a row of a table of cases.
+struct InnerClassCase {
+  lietype::LieType type;
+  std::string letters;
+  Lattice lattice;
+};
+
+inline std::string name(const InnerClassCase& c) {
+  return name(c.type, c.letters, c.lattice);
+}
+
+inline std::unique_ptr<complexredgp::ComplexReductiveGroup> make(
+    const InnerClassCase& c) {
+  return innerClass(c.type, c.letters, c.lattice);
+}
+
 }  // namespace fixtures
 }  // namespace kalvor

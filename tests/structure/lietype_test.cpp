@@ -6,20 +6,14 @@
 #include <vector>
 
 #include "layout.h"
+#include "structure_fixtures.h"
 
 namespace kalvor {
 namespace {
 
+using fixtures::rows;
 using lietype::InnerClassType;
 using lietype::LieType;
-
-// The rows of M, for readable comparisons.
-std::vector<std::vector<int>> rows(const matrix::Matrix<int>& M) {
-  std::vector<std::vector<int>> r(M.numRows());
-  for (unsigned i = 0; i < M.numRows(); ++i)
-    for (unsigned j = 0; j < M.numColumns(); ++j) r[i].push_back(M(i, j));
-  return r;
-}
 
 InnerClassType letters(const std::string& s) {
   return InnerClassType(s.begin(), s.end());

@@ -6,25 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "structure_fixtures.h"
+
 namespace kalvor {
 namespace {
 
+using fixtures::rows;
+using fixtures::standardBasis;
 using latticetypes::WeightList;
 using lietype::LieType;
 typedef std::vector<std::vector<int>> Rows;
-
-Rows rows(const matrix::Matrix<int>& M) {
-  Rows r(M.numRows());
-  for (unsigned i = 0; i < M.numRows(); ++i)
-    for (unsigned j = 0; j < M.numColumns(); ++j) r[i].push_back(M(i, j));
-  return r;
-}
-
-WeightList standardBasis(unsigned n) {
-  WeightList b;
-  matrix::initBasis(b, n);
-  return b;
-}
 
 TEST(CartanMatrix, SimpleFactors) {
   struct Case {

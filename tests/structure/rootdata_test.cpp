@@ -11,10 +11,17 @@
 
 #include "arithmetic.h"
 #include "basic_io.h"
+#include "structure_fixtures.h"
 
 namespace kalvor {
 namespace {
 
+using fixtures::adjointBasis;
+using fixtures::datum;
+using fixtures::identity;
+using fixtures::name;
+using fixtures::rows;
+using fixtures::standardBasis;
 using latticetypes::LatticeElt;
 using latticetypes::WeightList;
 using lietype::LieType;
@@ -22,49 +29,6 @@ using rootdata::RootDatum;
 using rootdata::RootList;
 using rootdata::RootSet;
 typedef std::vector<std::vector<int>> Rows;
-
-Rows rows(const matrix::Matrix<int>& M) {
-  Rows r(M.numRows());
-  for (unsigned i = 0; i < M.numRows(); ++i)
-    for (unsigned j = 0; j < M.numColumns(); ++j) r[i].push_back(M(i, j));
-  return r;
-}
-
-matrix::Matrix<int> identity(unsigned n) {
-  matrix::Matrix<int> M;
-  matrix::identityMatrix(M, n);
-  return M;
-}
-
-std::string name(const LieType& lt) {
-  std::ostringstream s;
-  for (size_t i = 0; i < lt.size(); ++i)
-    s << (i ? "." : "") << lt[i].first << lt[i].second;
-  return s.str();
-}
-
-WeightList standardBasis(unsigned n) {
-  WeightList b;
-  matrix::initBasis(b, n);
-  return b;
-}
-
-// The basis of the adjoint lattice: the simple roots in the simply connected
-// coordinates (the rows of the Cartan matrix), the standard basis on torus
-// coordinates.
-WeightList adjointBasis(const LieType& lt) {
-  matrix::Matrix<int> C;
-  prerootdata::cartanMatrix(C, lt);
-  WeightList b = standardBasis(C.numRows());
-  for (unsigned i = 0; i < C.numRows(); ++i)
-    if (C(i, i) == 2)
-      for (unsigned j = 0; j < C.numColumns(); ++j) b[i][j] = C(i, j);
-  return b;
-}
-
-RootDatum datum(const LieType& lt, const WeightList& b) {
-  return RootDatum(prerootdata::PreRootDatum(lt, b));
-}
 
 RootSet setOf(const RootList& rl, unsigned capacity) {
   RootSet S(capacity);

@@ -3,7 +3,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bitmap.h"
 #include "latticetypes.h"
 #include "lietype.h"
 #include "matrix.h"
@@ -23,6 +25,19 @@ inline matrix::Matrix<int> minusIdentity(unsigned n) {
   matrix::Matrix<int> m = identity(n);
   m.negate();
   return m;
+}
+
+// The rows of M, for readable comparisons.
+inline std::vector<std::vector<int>> rows(const matrix::Matrix<int>& M) {
+  std::vector<std::vector<int>> r(M.numRows());
+  for (unsigned i = 0; i < M.numRows(); ++i)
+    for (unsigned j = 0; j < M.numColumns(); ++j) r[i].push_back(M(i, j));
+  return r;
+}
+
+// The members of b, increasing.
+inline std::vector<ulong32> members(const bitmap::BitMap& b) {
+  return std::vector<ulong32>(b.begin(), b.end());
 }
 
 inline latticetypes::WeightList standardBasis(unsigned n) {

@@ -8,10 +8,12 @@
 #include "latticetypes.h"
 #include "matrix.h"
 #include "smithnormal.h"
+#include "structure_fixtures.h"
 
 namespace kalvor {
 namespace {
 
+using fixtures::identity;
 typedef matrix::Matrix<int> Matrix;
 typedef latticetypes::LatticeElt Vec;
 typedef latticetypes::WeightList List;
@@ -21,12 +23,6 @@ Matrix fromRows(const std::vector<Vec>& rows) {
            rows.empty() ? 0 : static_cast<ulong32>(rows[0].size()));
   for (ulong32 i = 0; i < m.numRows(); ++i)
     for (ulong32 j = 0; j < m.numColumns(); ++j) m(i, j) = rows[i][j];
-  return m;
-}
-
-Matrix identity(ulong32 n) {
-  Matrix m;
-  matrix::identityMatrix(m, n);
   return m;
 }
 
