@@ -84,19 +84,13 @@ bitmap::BitMap commonCartans() {
                                 currentDualRealGroup());
 }
 
+// A new group leaves the block and real modes, which were built on the old
+// one.
 void type_f() {
-  complexredgp::ComplexReductiveGroup* G = nullptr;
-  complexredgp_io::Interface* I = nullptr;
-  try {
-    interactive::getInteractive(G, I);
-  } catch (error::InputError& e) {
-    e("complex group and real form not changed");
-    return;
-  }
-  // The block and real modes are left before their group goes.
-  commands::exitMode();
-  commands::exitMode();
-  mainmode::replaceComplexGroup(G, I);
+  mainmode::changeComplexGroup("complex group and real form not changed", [] {
+    commands::exitMode();
+    commands::exitMode();
+  });
 }
 
 void realform_f() {

@@ -36,15 +36,8 @@ std::unique_ptr<complexredgp::ComplexReductiveGroup> G_C_pointer;
 std::unique_ptr<complexredgp_io::Interface> G_I_pointer;
 
 void main_mode_entry() {
-  complexredgp::ComplexReductiveGroup* G = nullptr;
-  complexredgp_io::Interface* I = nullptr;
-  try {
-    interactive::getInteractive(G, I);
-  } catch (error::InputError& e) {
-    e("complex group not set");
+  if (!changeComplexGroup("complex group not set"))
     throw commands::EntryError();
-  }
-  replaceComplexGroup(G, I);
 }
 
 void main_mode_exit() { replaceComplexGroup(nullptr, nullptr); }
@@ -59,17 +52,7 @@ void printVectors(std::ostream& strm, const I& first, const I& last) {
   basic_io::seqPrint(strm, first, last, "\n", "", "") << std::endl;
 }
 
-void type_f() {
-  complexredgp::ComplexReductiveGroup* G = nullptr;
-  complexredgp_io::Interface* I = nullptr;
-  try {
-    interactive::getInteractive(G, I);
-  } catch (error::InputError& e) {
-    e("complex group not changed");
-    return;
-  }
-  replaceComplexGroup(G, I);
-}
+void type_f() { changeComplexGroup("complex group not changed"); }
 
 void cmatrix_f() {
   matrix::Matrix<int> M;
@@ -203,6 +186,23 @@ void replaceComplexGroup(complexredgp::ComplexReductiveGroup* G,
                          complexredgp_io::Interface* I) {
   G_C_pointer.reset(G);
   G_I_pointer.reset(I);
+}
+
+bool changeComplexGroup(const char* failure, void (*leave)()) {
+  complexredgp::ComplexReductiveGroup* G = nullptr;
+  complexredgp_io::Interface* I = nullptr;
+  try {
+    interactive::getInteractive(G, I);
+  } catch (error::InputError& e) {
+    e(failure);
+    return false;
+  }
+  // Owned here until they become current.
+  std::unique_ptr<complexredgp::ComplexReductiveGroup> group(G);
+  std::unique_ptr<complexredgp_io::Interface> interface(I);
+  leave();
+  replaceComplexGroup(group.release(), interface.release());
+  return true;
 }
 
 }  // namespace mainmode

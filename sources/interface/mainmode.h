@@ -30,5 +30,12 @@ complexredgp_io::Interface& currentComplexInterface();
 void replaceComplexGroup(complexredgp::ComplexReductiveGroup* G,
                          complexredgp_io::Interface* I);
 
+// Asks for a new complex group (Lie type, lattice, inner class). When the
+// dialogue ends normally, runs leave (which may leave the modes built on the
+// current group) and makes the new group current. On "?" reports failure
+// on stderr and changes nothing. Returns whether the group changed.
+bool changeComplexGroup(const char* failure,
+                        void (*leave)() = commands::relax_f);
+
 }  // namespace mainmode
 }  // namespace kalvor

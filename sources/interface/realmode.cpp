@@ -4,7 +4,6 @@
 #include <iostream>
 #include <memory>
 
-#include "complexredgp.h"
 #include "complexredgp_io.h"
 #include "error.h"
 #include "interactive.h"
@@ -146,16 +145,11 @@ void realform_f() {
   }
 }
 
+// A new group leaves the real mode, whose real group belonged to the old
+// one.
 void type_f() {
-  try {
-    complexredgp::ComplexReductiveGroup* G = nullptr;
-    complexredgp_io::Interface* I = nullptr;
-    interactive::getInteractive(G, I);
-    mainmode::replaceComplexGroup(G, I);
-    commands::exitMode();
-  } catch (error::InputError& e) {
-    e("complex group and real form not changed");
-  }
+  mainmode::changeComplexGroup("complex group and real form not changed",
+                               commands::exitMode);
 }
 
 }  // namespace
