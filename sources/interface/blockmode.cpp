@@ -93,24 +93,9 @@ void type_f() {
   });
 }
 
-void realform_f() {
-  realredgp::RealReductiveGroup& G_R = realmode::currentRealGroup();
-  complexredgp_io::Interface& CI = mainmode::currentComplexInterface();
-  try {
-    interactive::getInteractive(G_R, CI);
-  } catch (error::InputError& e) {
-    e("real form not changed");
-    return;
-  } catch (error::InnerClassError& e) {
-    e("that real form is not in the current inner class\n"
-      "real form not changed");
-    return;
-  }
-  realredgp_io::Interface RI(G_R, CI);
-  realmode::currentRealInterface().swap(RI);
-  // The block mode's objects belonged to the old real form.
-  commands::exitMode();
-}
+// A new real form leaves the block mode, whose objects belonged to the old
+// one.
+void realform_f() { realmode::changeRealForm(commands::exitMode); }
 
 // The K\G/B of G_R over the Cartan classes it shares with other (numbered
 // in G_R's complex group), after the line label with those classes and the

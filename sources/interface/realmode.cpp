@@ -130,20 +130,7 @@ void kgborder_f() {
   kgb_io::printBruhatOrder(file, kgb.bruhatOrder());
 }
 
-void realform_f() {
-  try {
-    interactive::getInteractive(currentRealGroup(),
-                                mainmode::currentComplexInterface());
-    realredgp_io::Interface RI(currentRealGroup(),
-                               mainmode::currentComplexInterface());
-    currentRealInterface().swap(RI);
-  } catch (error::InputError& e) {
-    e("real form not changed");
-  } catch (error::InnerClassError& e) {
-    e("that real form is not in the current inner class\n"
-      "real form not changed");
-  }
-}
+void realform_f() { changeRealForm(); }
 
 // A new group leaves the real mode, whose real group belonged to the old
 // one.
@@ -185,6 +172,25 @@ ulong32 currentRealForm() { return currentRealGroup().realForm(); }
 realredgp_io::Interface& currentRealInterface() {
   assert(RI_pointer != nullptr);
   return *RI_pointer;
+}
+
+void changeRealForm(void (*leave)()) {
+  complexredgp_io::Interface& CI = mainmode::currentComplexInterface();
+  realredgp::RealReductiveGroup G_R;
+  try {
+    interactive::getInteractive(G_R, CI);
+  } catch (error::InputError& e) {
+    e("real form not changed");
+    return;
+  } catch (error::InnerClassError& e) {
+    e("that real form is not in the current inner class\n"
+      "real form not changed");
+    return;
+  }
+  leave();
+  currentRealGroup().swap(G_R);
+  realredgp_io::Interface RI(currentRealGroup(), CI);
+  currentRealInterface().swap(RI);
 }
 
 }  // namespace realmode

@@ -35,5 +35,11 @@ realredgp::RealReductiveGroup& currentRealGroup();
 ulong32 currentRealForm();
 realredgp_io::Interface& currentRealInterface();
 
+// Asks for another real form of the current inner class. When the dialogue
+// ends normally, runs leave (which may leave the modes built on the current
+// real form) and makes the new form current in place. Otherwise reports
+// that the real form is not changed, on stderr, and changes nothing.
+void changeRealForm(void (*leave)() = commands::relax_f);
+
 }  // namespace realmode
 }  // namespace kalvor
