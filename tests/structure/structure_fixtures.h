@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
 #include "latticetypes.h"
 #include "lietype.h"
 #include "matrix.h"
 #include "prerootdata.h"
 #include "rootdata.h"
+#include "utilities/utilities_fixtures.h"
 
 namespace kalvor {
 namespace fixtures {
@@ -33,11 +33,6 @@ inline std::vector<std::vector<int>> rows(const matrix::Matrix<int>& M) {
   for (unsigned i = 0; i < M.numRows(); ++i)
     for (unsigned j = 0; j < M.numColumns(); ++j) r[i].push_back(M(i, j));
   return r;
-}
-
-// The members of b, increasing.
-inline std::vector<ulong32> members(const bitmap::BitMap& b) {
-  return std::vector<ulong32>(b.begin(), b.end());
 }
 
 inline latticetypes::WeightList standardBasis(unsigned n) {

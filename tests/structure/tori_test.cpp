@@ -13,18 +13,11 @@
 namespace kalvor {
 namespace {
 
+using fixtures::fromRows;
 using fixtures::identity;
 typedef matrix::Matrix<int> Matrix;
 typedef latticetypes::LatticeElt Vec;
 typedef latticetypes::WeightList List;
-
-Matrix fromRows(const std::vector<Vec>& rows) {
-  Matrix m(static_cast<ulong32>(rows.size()),
-           rows.empty() ? 0 : static_cast<ulong32>(rows[0].size()));
-  for (ulong32 i = 0; i < m.numRows(); ++i)
-    for (ulong32 j = 0; j < m.numColumns(); ++j) m(i, j) = rows[i][j];
-  return m;
-}
 
 // The block-diagonal involution of a blocks (1), b blocks (-1) and c blocks
 // exchanging two coordinates, in that order.

@@ -6,14 +6,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "utilities_fixtures.h"
+
 namespace kalvor {
 namespace {
 
 using bitmap::BitMap;
-
-std::vector<ulong32> members(const BitMap& b) {
-  return std::vector<ulong32>(b.begin(), b.end());
-}
+using fixtures::members;
 
 BitMap makeMap(ulong32 capacity, std::initializer_list<ulong32> list) {
   BitMap b(capacity);

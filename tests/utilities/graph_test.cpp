@@ -4,13 +4,19 @@
 
 #include <algorithm>
 #include <random>
-#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "utilities_fixtures.h"
 
 namespace kalvor {
 namespace {
 
+using fixtures::classesOf;
+using fixtures::listsOf;
+using fixtures::representativesOf;
+using fixtures::show;
 typedef std::vector<ulong32> List;
 typedef std::vector<List> Lists;
 
@@ -19,34 +25,6 @@ graph::OrientedGraph makeGraph(const Lists& lists) {
   g.resize(lists.size());
   for (ulong32 v = 0; v < lists.size(); ++v) g.edgeList(v) = lists[v];
   return g;
-}
-
-Lists listsOf(const graph::OrientedGraph& g) {
-  Lists lists;
-  for (ulong32 v = 0; v < g.size(); ++v) lists.push_back(g.edgeList(v));
-  return lists;
-}
-
-List classesOf(const partition::Partition& pi) {
-  List c;
-  for (ulong32 x = 0; x < pi.size(); ++x) c.push_back(pi(x));
-  return c;
-}
-
-List representativesOf(const partition::Partition& pi) {
-  List r;
-  for (ulong32 c = 0; c < pi.classCount(); ++c) r.push_back(pi.classRep(c));
-  return r;
-}
-
-std::string show(const Lists& lists) {
-  std::ostringstream out;
-  for (ulong32 v = 0; v < lists.size(); ++v) {
-    out << v << ":";
-    for (const ulong32 t : lists[v]) out << " " << t;
-    out << "; ";
-  }
-  return out.str();
 }
 
 TEST(GraphCells, PinnedComponents) {

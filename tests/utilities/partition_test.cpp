@@ -9,22 +9,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "utilities_fixtures.h"
+
 namespace kalvor {
 namespace {
 
+using fixtures::classesOf;
+using fixtures::representativesOf;
 typedef std::vector<ulong32> List;
-
-List classesOf(const partition::Partition& pi) {
-  List c;
-  for (ulong32 x = 0; x < pi.size(); ++x) c.push_back(pi(x));
-  return c;
-}
-
-List representativesOf(const partition::Partition& pi) {
-  List r;
-  for (ulong32 c = 0; c < pi.classCount(); ++c) r.push_back(pi.classRep(c));
-  return r;
-}
 
 // The ranges the iterator yields, one list per class.
 std::vector<List> walk(const partition::Partition& pi) {

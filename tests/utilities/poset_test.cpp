@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "utilities_fixtures.h"
 
 namespace kalvor {
 namespace {
 
+using fixtures::listsOf;
+using fixtures::members;
+using fixtures::show;
 typedef std::vector<ulong32> List;
 typedef std::vector<List> Lists;
-
-List members(const bitmap::BitMap& b) { return List(b.begin(), b.end()); }
 
 bitmap::BitMap setOf(ulong32 capacity, const List& elements) {
   bitmap::BitMap b(capacity);
@@ -28,22 +31,6 @@ Lists belowSets(const poset::Poset& p) {
     sets.push_back(members(p.below(x)));
   }
   return sets;
-}
-
-Lists listsOf(const graph::OrientedGraph& g) {
-  Lists lists;
-  for (ulong32 v = 0; v < g.size(); ++v) lists.push_back(g.edgeList(v));
-  return lists;
-}
-
-std::string show(const Lists& lists) {
-  std::ostringstream out;
-  for (ulong32 v = 0; v < lists.size(); ++v) {
-    out << v << ":";
-    for (const ulong32 t : lists[v]) out << " " << t;
-    out << "; ";
-  }
-  return out.str();
 }
 
 TEST(Poset, WithoutElements) {

@@ -6,34 +6,18 @@
 #include <cstdlib>
 #include <numeric>
 #include <random>
-#include <sstream>
-#include <string>
+
+#include "utilities_fixtures.h"
 
 namespace kalvor {
 namespace {
 
+using fixtures::fromRows;
+using fixtures::show;
 using latticetypes::LatticeElt;
 using latticetypes::WeightList;
 typedef matrix::Matrix<int> IntMatrix;
 typedef std::vector<int> Factors;
-
-IntMatrix fromRows(const std::vector<std::vector<int>>& rows) {
-  IntMatrix m(rows.size(), rows.empty() ? 0 : rows[0].size());
-  for (ulong32 i = 0; i < m.numRows(); ++i)
-    for (ulong32 j = 0; j < m.numColumns(); ++j) m(i, j) = rows[i][j];
-  return m;
-}
-
-std::string show(const IntMatrix& m) {
-  std::ostringstream out;
-  for (ulong32 i = 0; i < m.numRows(); ++i) {
-    out << "(";
-    for (ulong32 j = 0; j < m.numColumns(); ++j)
-      out << (j ? "," : "") << m(i, j);
-    out << ")";
-  }
-  return out.str();
-}
 
 WeightList standardBasis(ulong32 n) {
   WeightList b;
