@@ -36,7 +36,8 @@ class PreRootDatum {
   // linearly independent, spanning a lattice that contains every simple
   // root. Throws std::domain_error when b is singular, std::invalid_argument
   // when b has the wrong size or misses a simple root, or lt is refused by
-  // cartanMatrix.
+  // cartanMatrix, and std::overflow_error when the entries of b are too large
+  // to invert it (matrix::Matrix::invert).
   PreRootDatum(const lietype::LieType& lt, const latticetypes::WeightList& b);
 
   void swap(PreRootDatum& other) noexcept {

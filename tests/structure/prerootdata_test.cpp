@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -204,6 +205,9 @@ TEST(PreRootDatum, RefusesBadBases) {
                std::invalid_argument);
   EXPECT_THROW(prerootdata::PreRootDatum(A2, {{3, 0}, {0, 1}}),
                std::invalid_argument);
+  // entries too large to invert (the lattice dialogue reports this)
+  EXPECT_THROW(prerootdata::PreRootDatum({{'T', 1}}, {{INT_MIN}}),
+               std::overflow_error);
 }
 
 TEST(PreRootDatum, SwapAndEmpty) {
