@@ -46,8 +46,15 @@ class KLSupport {
   // in A until none is left; blocks::UndefBlock when the walk meets a good
   // ascent of status rn (then P(x, y) = 0 for every y with descent set A).
   blocks::BlockElt primitivize(blocks::BlockElt x, const RankFlags& A) const {
+    return primitivize(x, A, blocks::UndefBlock);
+  }
+  // The same when the result is at most bound; otherwise an element above
+  // bound (UndefBlock included): each step of the walk moves to a longer,
+  // hence larger, element, so it stops once it passes bound.
+  blocks::BlockElt primitivize(blocks::BlockElt x, const RankFlags& A,
+                               blocks::BlockElt bound) const {
     const blocks::Block& b = *d_block;
-    for (;;) {
+    while (x <= bound) {
       const RankFlags a = d_goodAscent[x] & A;
       if (a.none()) return x;
       const weyl::Generator s =
@@ -63,6 +70,7 @@ class KLSupport {
           return blocks::UndefBlock;
       }
     }
+    return x;
   }
 
   // m := the members of m primitive for A. m's capacity is the block size.

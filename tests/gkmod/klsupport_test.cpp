@@ -91,7 +91,8 @@ TEST(KLSupportTest, BlockOfOneLength) {
 // For every element and every set of generators: the walk ends at an
 // element primitive for A, never shorter, or at UndefBlock exactly when it
 // meets a smallest good ascent of status rn; the BitMap forms select the
-// primitive and extremal members.
+// primitive and extremal members; a walk bounded by some element gives the
+// same result when that is at most the bound and else one above the bound.
 TEST(KLSupportTest, Primitivization) {
   for (const Case& c : cases) {
     SCOPED_TRACE(name(c));
@@ -110,6 +111,13 @@ TEST(KLSupportTest, Primitivization) {
         EXPECT_EQ(prim.isElement(x), primitive) << x << " A " << a;
         EXPECT_EQ(extr.isElement(x), (s.descentSet(x) & A) == A) << x;
         const BlockElt p = s.primitivize(x, A);
+        for (BlockElt bound = 0; bound < b.size(); bound += 1 + bound / 4) {
+          const BlockElt q = s.primitivize(x, A, bound);
+          if (p <= bound)
+            EXPECT_EQ(q, p) << x << " A " << a << " bound " << bound;
+          else
+            EXPECT_GT(q, bound) << x << " A " << a << " bound " << bound;
+        }
         if (primitive) {
           EXPECT_EQ(p, x);
           continue;
