@@ -1,6 +1,7 @@
 #include "kl.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iostream>
 #include <new>
 
@@ -80,6 +81,14 @@ class Helper : public KLContext {
   }
   using KLContext::klPol;
 
+  // P(x, y) from the row of y spread out in d_spread (its part written so
+  // far, for a row under construction).
+  const KLPol& spreadPol(BlockElt x, BlockElt y) const {
+    const klsupport::KLSupport& s = *d_support;
+    x = s.primitivize(x, s.descentSet(y));
+    return x > y ? Zero : d_store[d_spread[x]];
+  }
+
   weyl::Generator firstDirectRecursion(BlockElt y) const {
     return block().firstStrictGoodDescent(y);
   }
@@ -121,7 +130,20 @@ class Helper : public KLContext {
   }
 
  private:
+  // Spreads the elements [first, last) of a row, with the numbers from k
+  // on, into d_spread; unspread undoes it.
+  void spread(const BlockElt* first, const BlockElt* last, const KLIndex* k) {
+    for (; first != last; ++first, ++k) d_spread[*first] = *k;
+  }
+  void unspread(const BlockElt* first, const BlockElt* last) {
+    for (; first != last; ++first) d_spread[*first] = d_zero;
+  }
+
   hashtable::HashTable<KLPolEntry, KLIndex> d_hashtable;
+  // Per block element the KL number of the row spread out at the moment,
+  // the zero index elsewhere (rows hold no zero polynomials): a lookup in
+  // constant time instead of a binary search. All zero between uses.
+  std::vector<KLIndex> d_spread;
 };
 
 // A set of elements of one packet joined by r2 cross actions, none of which
@@ -203,6 +225,7 @@ void Helper::fill() {
   d_kl.assign(n, KLRow());
   d_mu.assign(n, MuRow());
   if (n == 0) return;  // nothing to compute for an empty block
+  d_spread.assign(n, d_zero);
 
   const blocks::Block& b = block();
   const std::size_t l0 = b.length(0);
@@ -251,31 +274,33 @@ void Helper::recursionRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
   const blocks::Block& b = block();
   const BlockElt sy = descentImage(y, s);
   klv.resize(er.size());
+  const PrimitiveRow& syRow = d_prim[sy];
+  spread(syRow.data(), syRow.data() + syRow.size(), d_kl[sy].data());
 
   for (std::size_t i = 0; i + 1 < er.size(); ++i) {
     const BlockElt x = er[i];
     KLPol& p = klv[i];
     switch (b.descentValue(s, x)) {
       case DS::ImaginaryCompact:  // (1 + q) P(x, sy), in place
-        p = klPol(x, sy);
+        p = spreadPol(x, sy);
         p.safeAdd(p, 1);
         break;
       case DS::ComplexDescent:
-        p = klPol(b.cross(s, x), sy);
-        p.safeAdd(klPol(x, sy), 1);
+        p = spreadPol(b.cross(s, x), sy);
+        p.safeAdd(spreadPol(x, sy), 1);
         break;
       case DS::RealTypeII: {
-        p = klPol(b.cayley(s, x).first, sy);
-        p.safeAdd(klPol(x, sy), 1);
-        checkedSubtract(p, klPol(b.cross(s, x), sy), 0, 1, x, y, __LINE__,
-                        this);
+        p = spreadPol(b.cayley(s, x).first, sy);
+        p.safeAdd(spreadPol(x, sy), 1);
+        checkedSubtract(p, spreadPol(b.cross(s, x), sy), 0, 1, x, y,
+                        __LINE__, this);
         break;
       }
       case DS::RealTypeI: {
         const BlockEltPair& c = b.cayley(s, x);
-        const KLPol& pxsy = klPol(x, sy);
-        p = klPol(c.first, sy);
-        p.safeAdd(klPol(c.second, sy), 0);
+        const KLPol& pxsy = spreadPol(x, sy);
+        p = spreadPol(c.first, sy);
+        p.safeAdd(spreadPol(c.second, sy), 0);
         p.safeAdd(pxsy, 1);
         checkedSubtract(p, pxsy, 0, 1, x, y, __LINE__, this);
         break;
@@ -285,6 +310,7 @@ void Helper::recursionRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
         break;
     }
   }
+  unspread(syRow.data(), syRow.data() + syRow.size());
   klv.back() = One;
   muCorrection(klv, er, y, s);
 }
@@ -324,27 +350,21 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
     const std::size_t lz = b.length(z);
     const polynomials::Degree d = static_cast<polynomials::Degree>((ly - lz) / 2);
     const PrimitiveRow& zr = d_prim[z];
-    const KLRow& zk = d_kl[z];
     const BlockElt* const zBegin = zr.data();
     const BlockElt* const zEnd = zBegin + zr.size();
-    const BlockElt* cursor = zBegin;  // below the unmoved entries to come
+    spread(zBegin, zEnd, d_kl[z].data());
     for (std::size_t j = 0; j < stop; ++j) {
       const BlockElt x = px[j];
       if (x > z) continue;
-      const BlockElt* at;
-      if (x == er[j]) {  // er is ascending
-        cursor = std::lower_bound(cursor, zEnd, x);
-        at = cursor;
-      } else {
-        at = std::lower_bound(zBegin, zEnd, x);
-      }
-      if (at == zEnd || *at != x) continue;
-      const KLPol& pz = d_store[zk[at - zBegin]];
+      const KLIndex i = d_spread[x];
+      if (i == d_zero) continue;  // x is not in the row of z
+      const KLPol& pz = d_store[i];
       if (m == 1)
         checkedSubtract(klv[j], pz, d, 1, er[j], y, __LINE__, this);
       else
         checkedSubtract(klv[j], pz, d, m, er[j], y, __LINE__, this);
     }
+    unspread(zBegin, zEnd);
   }
 }
 
@@ -356,39 +376,41 @@ void Helper::writeRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
   makePrimitiveRow(pr, y);
   const std::size_t n = pr.size();
 
+  // er is an ascending part of the ascending pr.
+  assert(std::includes(pr.begin(), pr.end(), er.begin(), er.end()));
   std::vector<std::size_t> pos(er.size());
-  for (std::size_t i = 0; i < er.size(); ++i)
-    pos[i] = findIn(pr.data(), pr.data() + n, er[i]);
+  for (std::size_t i = 0, j = 0; i < er.size(); ++i, ++j) {
+    while (pr[j] != er[i]) ++j;
+    pos[i] = j;
+  }
 
-  // The row is written from the back: [w, n) is the finished part.
+  // The row is written from the back: [w, n) is the finished part, spread
+  // out for the lookups.
   PrimitiveRow e(n);
   KLRow kr(n);
   std::size_t w = n;
   const RankFlags dy = sup.descentSet(y);
   KLPol p;
+  auto prepend = [&](BlockElt x, KLPol& q) {
+    --w;
+    e[w] = x;
+    kr[w] = intern(q);
+    d_spread[x] = kr[w];
+  };
   for (std::size_t i = er.size(); i-- > 0;) {
-    if (!klv[i].isZero()) {
-      --w;
-      e[w] = er[i];
-      kr[w] = intern(klv[i]);
-    }
+    if (!klv[i].isZero()) prepend(er[i], klv[i]);
     const std::size_t lo = i == 0 ? 0 : pos[i - 1] + 1;
     for (std::size_t j = pos[i]; j-- > lo;) {
       const BlockElt x = pr[j];
       // x is primitive, not extremal: t is of type i2 for x
       const weyl::Generator t = firstOf(minus(dy, sup.descentSet(x)));
       const BlockEltPair& c = b.cayley(t, x);
-      const BlockElt* first = e.data() + w;
-      const BlockElt* last = e.data() + n;
-      p = klPol(c.first, y, kr.data() + w, first, last);
-      p.safeAdd(klPol(c.second, y, kr.data() + w, first, last), 0);
-      if (!p.isZero()) {
-        --w;
-        e[w] = x;
-        kr[w] = intern(p);
-      }
+      p = spreadPol(c.first, y);
+      p.safeAdd(spreadPol(c.second, y), 0);
+      if (!p.isZero()) prepend(x, p);
     }
   }
+  unspread(e.data() + w, e.data() + n);
   installRow(y, e.data() + w, e.data() + n, kr.data() + w);
 }
 
