@@ -74,7 +74,7 @@ class Helper : public KLContext {
   const KLPol& klPol(BlockElt x, BlockElt y, const KLIndex* k,
                      const BlockElt* first, const BlockElt* last) const {
     const klsupport::KLSupport& s = *d_support;
-    x = s.primitivize(x, s.descentSet(y));
+    x = s.primitivize(x, s.descentSet(y), y);
     if (x > y) return Zero;
     const std::size_t i = findIn(first, last, x);
     return i == std::size_t(last - first) ? Zero : d_store[k[i]];
@@ -85,7 +85,7 @@ class Helper : public KLContext {
   // far, for a row under construction).
   const KLPol& spreadPol(BlockElt x, BlockElt y) const {
     const klsupport::KLSupport& s = *d_support;
-    x = s.primitivize(x, s.descentSet(y));
+    x = s.primitivize(x, s.descentSet(y), y);
     return x > y ? Zero : d_store[d_spread[x]];
   }
 
@@ -323,13 +323,30 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
   const std::size_t ly = b.length(y);
   const MuRow& mr = d_mu[sy];
 
-  // The entries primitivized for the descent sets met so far: many z share
-  // their descent set, and each z reads a leading part of er.
+  // The entries primitivized for the descent sets of the z to come: many z
+  // share their descent set, and each z reads a leading part of er. A walk
+  // stops above the largest z of its descent set (bound): no z looks up a
+  // larger element.
   struct Primitivized {
     RankFlags descents;
+    BlockElt bound;
     std::vector<BlockElt> x;  // x[j] for the first entries of er
   };
   std::vector<Primitivized> seen;
+  auto find = [&seen](const RankFlags& dz) {
+    std::size_t c = 0;
+    while (c < seen.size() && seen[c].descents != dz) ++c;
+    return c;
+  };
+  for (const BlockElt z : mr.first) {  // ascending
+    const RankFlags& dz = sup.descentSet(z);
+    if (!dz.test(s)) continue;
+    const std::size_t c = find(dz);
+    if (c == seen.size())
+      seen.push_back(Primitivized{dz, z, {}});
+    else
+      seen[c].bound = z;
+  }
 
   for (std::size_t k = 0; k < mr.first.size(); ++k) {
     const BlockElt z = mr.first[k];
@@ -339,12 +356,10 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
     // ones below z, for which P(er[j], z) = 0 as primitivization moves up.
     const std::size_t stop =
         std::upper_bound(er.begin(), er.end(), z) - er.begin();
-    std::size_t c = 0;
-    while (c < seen.size() && seen[c].descents != dz) ++c;
-    if (c == seen.size()) seen.push_back(Primitivized{dz, {}});
-    std::vector<BlockElt>& px = seen[c].x;
+    Primitivized& prim = seen[find(dz)];
+    std::vector<BlockElt>& px = prim.x;
     for (std::size_t j = px.size(); j < stop; ++j)
-      px.push_back(sup.primitivize(er[j], dz));
+      px.push_back(sup.primitivize(er[j], dz, prim.bound));
 
     const MuCoeff m = mr.second[k];
     const std::size_t lz = b.length(z);

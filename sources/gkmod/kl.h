@@ -102,7 +102,7 @@ class KLContext {
   // or above y. Requires the row of y.
   const KLPol& klPol(blocks::BlockElt x, blocks::BlockElt y) const {
     const klsupport::KLSupport& s = *d_support;
-    x = s.primitivize(x, s.descentSet(y));
+    x = s.primitivize(x, s.descentSet(y), y);
     if (x > y) return Zero;
     const PrimitiveRow& row = d_prim[y];
     const std::size_t i = findIn(row.data(), row.data() + row.size(), x);
