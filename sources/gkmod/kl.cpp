@@ -84,9 +84,13 @@ class Helper : public KLContext {
   // P(x, y) from the row of y spread out in d_spread (its part written so
   // far, for a row under construction).
   const KLPol& spreadPol(BlockElt x, BlockElt y) const {
+    return d_store[spreadIndex(x, y)];
+  }
+  // The number of that polynomial, the zero index for the zero polynomial.
+  KLIndex spreadIndex(BlockElt x, BlockElt y) const {
     const klsupport::KLSupport& s = *d_support;
     x = s.primitivize(x, s.descentSet(y), y);
-    return x > y ? Zero : d_store[d_spread[x]];
+    return x > y ? d_zero : d_spread[x];
   }
 
   weyl::Generator firstDirectRecursion(BlockElt y) const {
@@ -406,23 +410,30 @@ void Helper::writeRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
   std::size_t w = n;
   const RankFlags dy = sup.descentSet(y);
   KLPol p;
-  auto prepend = [&](BlockElt x, KLPol& q) {
+  auto prepend = [&](BlockElt x, KLIndex k) {
     --w;
     e[w] = x;
-    kr[w] = intern(q);
-    d_spread[x] = kr[w];
+    kr[w] = k;
+    d_spread[x] = k;
   };
   for (std::size_t i = er.size(); i-- > 0;) {
-    if (!klv[i].isZero()) prepend(er[i], klv[i]);
+    if (!klv[i].isZero()) prepend(er[i], intern(klv[i]));
     const std::size_t lo = i == 0 ? 0 : pos[i - 1] + 1;
     for (std::size_t j = pos[i]; j-- > lo;) {
       const BlockElt x = pr[j];
       // x is primitive, not extremal: t is of type i2 for x
       const weyl::Generator t = firstOf(minus(dy, sup.descentSet(x)));
       const BlockEltPair& c = b.cayley(t, x);
-      p = spreadPol(c.first, y);
-      p.safeAdd(spreadPol(c.second, y), 0);
-      if (!p.isZero()) prepend(x, p);
+      const KLIndex k1 = spreadIndex(c.first, y);
+      const KLIndex k2 = spreadIndex(c.second, y);
+      // With one term zero the sum is the other, whose number is known.
+      if (k1 == d_zero || k2 == d_zero) {
+        if (k1 != k2) prepend(x, k1 == d_zero ? k2 : k1);
+        continue;
+      }
+      p = d_store[k1];
+      p.safeAdd(d_store[k2], 0);
+      prepend(x, intern(p));
     }
   }
   unspread(e.data() + w, e.data() + n);
