@@ -105,8 +105,14 @@ class Helper : public KLContext {
   void completePacket(BlockElt y);
   void fillThickets(BlockElt y);
 
-  // The number of p in the store, appending it when new; p is moved from.
-  KLIndex intern(KLPol& p) { return d_hashtable.match(KLPolEntry(std::move(p))); }
+  // The number of p in the store, appending a copy when new. p is left as
+  // it was, its coefficient buffer kept for reuse.
+  KLIndex intern(KLPol& p) {
+    KLPolEntry e(std::move(p));
+    const KLIndex k = d_hashtable.match(e);
+    p = std::move(e);
+    return k;
+  }
 
   // The x-packet of y: the elements with the K\G/B element of y.
   std::pair<BlockElt, BlockElt> packet(BlockElt y) const {
@@ -148,6 +154,10 @@ class Helper : public KLContext {
   // the zero index elsewhere (rows hold no zero polynomials): a lookup in
   // constant time instead of a binary search. All zero between uses.
   std::vector<KLIndex> d_spread;
+  // The work rows of directRecursion, kept so that their polynomials keep
+  // their coefficient buffers from row to row.
+  PrimitiveRow d_er;
+  std::vector<KLPol> d_klv;
 };
 
 // A set of elements of one packet joined by r2 cross actions, none of which
@@ -266,11 +276,10 @@ void Helper::fillKLRow(BlockElt y) {
 }
 
 void Helper::directRecursion(BlockElt y, weyl::Generator s) {
-  PrimitiveRow er;
-  makeExtremalRow(er, y);
-  std::vector<KLPol> klv;
-  recursionRow(klv, er, y, s);
-  writeRow(klv, er, y);
+  d_er.clear();
+  makeExtremalRow(d_er, y);
+  recursionRow(d_klv, d_er, y, s);
+  writeRow(d_klv, d_er, y);
 }
 
 void Helper::recursionRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
