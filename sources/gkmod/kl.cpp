@@ -872,16 +872,24 @@ bitmap::BitMap KLContext::candidates(blocks::BlockElt y, bool extremal) const {
   return m;
 }
 
-void KLContext::makePrimitiveRow(PrimitiveRow& row, blocks::BlockElt y) const {
-  const bitmap::BitMap m = candidates(y, false);
+void KLContext::appendMembers(PrimitiveRow& row, const bitmap::BitMap& m) {
   row.reserve(row.size() + m.size());
-  row.insert(row.end(), m.begin(), m.end());
+  // Word by word: faster than the set's iterator.
+  const ulong32 n = m.capacity();
+  for (ulong32 first = 0; first < n; first += constants::longBits) {
+    const unsigned k = n - first < constants::longBits ? n - first
+                                                       : constants::longBits;
+    for (ulong32 w = m.range(first, k); w != 0; w &= w - 1)
+      row.push_back(first + bits::firstBit(w));
+  }
+}
+
+void KLContext::makePrimitiveRow(PrimitiveRow& row, blocks::BlockElt y) const {
+  appendMembers(row, candidates(y, false));
 }
 
 void KLContext::makeExtremalRow(PrimitiveRow& row, blocks::BlockElt y) const {
-  const bitmap::BitMap m = candidates(y, true);
-  row.reserve(row.size() + m.size());
-  row.insert(row.end(), m.begin(), m.end());
+  appendMembers(row, candidates(y, true));
 }
 
 bitmap::BitMap KLContext::primMap(blocks::BlockElt y) const {

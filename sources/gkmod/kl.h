@@ -148,6 +148,8 @@ class KLContext {
   // The elements shorter than y together with y, cut down to those
   // primitive (or extremal) for the descents of y.
   bitmap::BitMap candidates(blocks::BlockElt y, bool extremal) const;
+  // Appends the members of m to row, ascending.
+  static void appendMembers(PrimitiveRow& row, const bitmap::BitMap& m);
 
   ulong32 d_state;
   klsupport::KLSupport* d_support;  // not owned
