@@ -88,9 +88,22 @@ class Helper : public KLContext {
   }
   // The number of that polynomial, the zero index for the zero polynomial.
   KLIndex spreadIndex(BlockElt x, BlockElt y) const {
-    const klsupport::KLSupport& s = *d_support;
-    x = s.primitivize(x, s.descentSet(y), y);
+    x = primitivize(x, d_support->descentSet(y), y);
     return x > y ? d_zero : d_spread[x];
+  }
+
+  // The support's primitivize (x, A, bound) for a bound inside the block,
+  // walked through d_climb.
+  BlockElt primitivize(BlockElt x, const RankFlags& A, BlockElt bound) const {
+    assert(bound < size());
+    const ulong32 mask = A.to_ulong();
+    while (x <= bound) {
+      const ulong32* const r = d_climb.data() + std::size_t(x) * d_climbStride;
+      const ulong32 a = r[0] & mask;
+      if (a == 0) break;
+      x = r[1 + bits::firstBit(a)];  // UndefBlock ends the walk
+    }
+    return x;
   }
 
   weyl::Generator firstDirectRecursion(BlockElt y) const {
@@ -101,6 +114,8 @@ class Helper : public KLContext {
   MuCoeff lengthOneMu(BlockElt x, BlockElt y) const;
   MuCoeff goodDescentMu(BlockElt x, BlockElt y, weyl::Generator s) const;
   MuCoeff type2Mu(BlockElt x, BlockElt y) const;
+
+  void fillClimb();
 
   void completePacket(BlockElt y);
   void fillThickets(BlockElt y);
@@ -154,6 +169,12 @@ class Helper : public KLContext {
   // the zero index elsewhere (rows hold no zero polynomials): a lookup in
   // constant time instead of a binary search. All zero between uses.
   std::vector<KLIndex> d_spread;
+  // The steps of primitivization in one record per element, so that a step
+  // reads one place: the good ascents of x (as a word), then for each
+  // generator s the element one step up along s (UndefBlock for rn and
+  // where s is no good ascent).
+  std::vector<ulong32> d_climb;
+  std::size_t d_climbStride;
   // The work rows of directRecursion, kept so that their polynomials keep
   // their coefficient buffers from row to row.
   PrimitiveRow d_er;
@@ -240,6 +261,7 @@ void Helper::fill() {
   d_mu.assign(n, MuRow());
   if (n == 0) return;  // nothing to compute for an empty block
   d_spread.assign(n, d_zero);
+  fillClimb();
 
   const blocks::Block& b = block();
   const std::size_t l0 = b.length(0);
@@ -257,6 +279,29 @@ void Helper::fill() {
       }
   } catch (const kl_error::KLError& e) {
     e("error: negative coefficient in k-l construction");
+  }
+}
+
+void Helper::fillClimb() {
+  const blocks::Block& b = block();
+  const klsupport::KLSupport& sup = *d_support;
+  const ulong32 n = sup.size();
+  d_climbStride = sup.rank() + 1;
+  d_climb.assign(n * d_climbStride, UndefBlock);
+  for (BlockElt x = 0; x < n; ++x) {
+    ulong32* const r = d_climb.data() + std::size_t(x) * d_climbStride;
+    r[0] = sup.goodAscentSet(x).to_ulong();
+    for (weyl::Generator s = 0; s < sup.rank(); ++s)
+      switch (b.descentValue(s, x)) {
+        case DS::ComplexAscent:
+          r[1 + s] = b.cross(s, x);
+          break;
+        case DS::ImaginaryTypeI:
+          r[1 + s] = b.cayley(s, x).first;
+          break;
+        default:
+          break;
+      }
   }
 }
 
@@ -372,7 +417,7 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
     Primitivized& prim = seen[find(dz)];
     std::vector<BlockElt>& px = prim.x;
     for (std::size_t j = px.size(); j < stop; ++j)
-      px.push_back(sup.primitivize(er[j], dz, prim.bound));
+      px.push_back(primitivize(er[j], dz, prim.bound));
 
     const MuCoeff m = mr.second[k];
     const std::size_t lz = b.length(z);
