@@ -39,6 +39,9 @@ unsigned goodAscent(const DS& d1, const DS& d2, unsigned r) {
   return r;
 }
 
+// The coefficient of degree 0; 0 for the zero polynomial.
+inline KLCoeff constantTerm(const KLPol& p) { return p.isZero() ? 0 : p[0]; }
+
 // The smallest member of a non-empty set of generators.
 inline weyl::Generator firstOf(const RankFlags& a) {
   return static_cast<weyl::Generator>(bits::firstBit(a.to_ulong()));
@@ -112,6 +115,10 @@ class Helper : public KLContext {
 
   void fillMuRow(BlockElt y);
   MuCoeff lengthOneMu(BlockElt x, BlockElt y) const;
+  // mu(x, y) for length(x) = length(y) - 1 and s the smallest descent of y
+  // that is not a descent of x: 1 when y is the image of x along s (the
+  // cross action for C+, a Cayley transform for i1 and i2), else 0.
+  MuCoeff ascentMu(BlockElt x, BlockElt y, weyl::Generator s) const;
   MuCoeff goodDescentMu(BlockElt x, BlockElt y, weyl::Generator s) const;
   MuCoeff type2Mu(BlockElt x, BlockElt y) const;
 
@@ -532,14 +539,13 @@ void Helper::fillMuRow(BlockElt y) {
 }
 
 MuCoeff Helper::lengthOneMu(BlockElt x, BlockElt y) const {
-  const blocks::Block& b = block();
   const klsupport::KLSupport& sup = *d_support;
   const RankFlags a = minus(sup.descentSet(y), sup.descentSet(x));
-  if (a.none()) {
-    const KLPol& p = klPol(x, y);
-    return p.isZero() ? 0 : p[0];
-  }
-  const weyl::Generator s = firstOf(a);
+  return a.none() ? constantTerm(klPol(x, y)) : ascentMu(x, y, firstOf(a));
+}
+
+MuCoeff Helper::ascentMu(BlockElt x, BlockElt y, weyl::Generator s) const {
+  const blocks::Block& b = block();
   switch (b.descentValue(s, x)) {
     case DS::ComplexAscent:
       return b.cross(s, x) == y ? 1 : 0;
@@ -599,22 +605,7 @@ MuCoeff Helper::type2Mu(BlockElt x, BlockElt y) const {
     }
     const RankFlags a = minus(sup.descentSet(z), sup.descentSet(x));
     if (a.any()) {
-      const weyl::Generator t = firstOf(a);
-      switch (b.descentValue(t, x)) {
-        case DS::ComplexAscent:
-          m = b.cross(t, x) == z ? 1 : 0;
-          break;
-        case DS::ImaginaryTypeI:
-          m = b.cayley(t, x).first == z ? 1 : 0;
-          break;
-        case DS::ImaginaryTypeII: {
-          const BlockEltPair& c = b.cayley(t, x);
-          m = c.first == z || c.second == z ? 1 : 0;
-          break;
-        }
-        default:
-          m = 0;
-      }
+      m = ascentMu(x, z, firstOf(a));
       break;
     }
     bool found = false;
