@@ -528,14 +528,23 @@ void Helper::fillMuRow(BlockElt y) {
     from = stop;
   }
 
-  // Distance one: every element of length l-1.
+  // Distance one: every element of length l-1, as lengthOneMu (x, y) gives
+  // it, with P(x, y) from the row of y spread out.
+  const RankFlags& dy = sup.descentSet(y);
+  spread(pr.data(), pr.data() + pr.size(), kr.data());
   for (BlockElt x = sup.lengthLess(l - 1); x < sup.lengthLess(l); ++x) {
-    const MuCoeff m = lengthOneMu(x, y);
+    const RankFlags a = minus(dy, sup.descentSet(x));
+    const MuCoeff m = a.none() ? constantTerm(spreadPol(x, y))
+                               : ascentMu(x, y, firstOf(a));
     if (m != 0) {
       mr.first.push_back(x);
       mr.second.push_back(m);
     }
   }
+  unspread(pr.data(), pr.data() + pr.size());
+  // The row is final: give back the room its growth left.
+  mr.first.shrink_to_fit();
+  mr.second.shrink_to_fit();
 }
 
 MuCoeff Helper::lengthOneMu(BlockElt x, BlockElt y) const {
