@@ -69,7 +69,8 @@ class Helper : public KLContext {
   void muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
                     BlockElt y, weyl::Generator s);
   // Turns the polynomials of the extremal elements er of y into y's rows,
-  // extending them to the primitive non-extremal elements. Moves out of klv.
+  // extending them to the primitive non-extremal elements. klv keeps its
+  // values (interning hands the buffers back).
   void writeRow(std::vector<KLPol>& klv, const PrimitiveRow& er, BlockElt y);
 
   // P(x, y) looked up in the written part [first, last) of a row under
@@ -257,7 +258,8 @@ class ThicketIterator {
   const Thicket* d_thicket;  // not owned
 };
 
-Helper::Helper(const KLContext& kl) : KLContext(kl), d_hashtable(d_store) {}
+Helper::Helper(const KLContext& kl)
+    : KLContext(kl), d_hashtable(d_store), d_climbStride(0) {}
 
 void Helper::fill() {
   klsupport::KLSupport& s = *d_support;
