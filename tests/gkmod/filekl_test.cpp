@@ -682,17 +682,7 @@ TEST(WGraphFromFilesTest, DamagedFiles) {
   Files of computed blocks.
 */
 
-struct BlockCase {
-  lietype::LieType type;
-  const char* letters;
-  fixtures::Lattice lattice;
-  unsigned rf, drf;
-};
-
-std::string name(const BlockCase& c) {
-  return fixtures::name(c.type, c.letters, c.lattice) + " " +
-         std::to_string(c.rf) + "," + std::to_string(c.drf);
-}
+using fixtures::BlockCase;
 
 const BlockCase blockCases[] = {
     {{{'A', 1}}, "s", fixtures::SC, 0, 0},  // SL(2,R)
@@ -720,7 +710,7 @@ TEST(StoredBlockTest, BlockFileRoundTrip) {
   for (const BlockCase& c : blockCases) {
     SCOPED_TRACE(name(c));
     const fixtures::KLCase k =
-        fixtures::klCase(c.type, c.letters, c.lattice, c.rf, c.drf);
+        fixtures::klCase(c);
     const blocks::Block& b = *k.block;
     const klsupport::KLSupport& support = *k.support;
     const Files f = writeFiles(*k.context);
@@ -766,7 +756,7 @@ TEST(StoredBlockTest, MatrixAndPolynomialFilesRoundTrip) {
   for (const BlockCase& c : blockCases) {
     SCOPED_TRACE(name(c));
     const fixtures::KLCase k =
-        fixtures::klCase(c.type, c.letters, c.lattice, c.rf, c.drf);
+        fixtures::klCase(c);
     const kl::KLContext& klc = *k.context;
     const Files f = writeFiles(klc);
     std::string older = f.matrix.substr(0, f.matrix.size() - 4 * klc.size());
@@ -812,7 +802,7 @@ TEST(StoredBlockTest, WGraphAndCellsAsComputedDirectly) {
   for (const BlockCase& c : blockCases) {
     SCOPED_TRACE(name(c));
     const fixtures::KLCase k =
-        fixtures::klCase(c.type, c.letters, c.lattice, c.rf, c.drf);
+        fixtures::klCase(c);
     wgraph::WGraph direct(k.block->rank());
     kl::wGraph(direct, *k.context);
     const Result r = readGraph(writeFiles(*k.context));

@@ -45,6 +45,24 @@ inline KLCase klCase(const lietype::LieType& lt, const std::string& letters,
   return klCase(innerClass(lt, letters, lattice), rf, drf, fill);
 }
 
+// A block by its inner class and its real form and dual real form.
+struct BlockCase {
+  lietype::LieType type;
+  std::string letters;
+  Lattice lattice;
+  unsigned rf;
+  unsigned drf;
+};
+
+inline std::string name(const BlockCase& c) {
+  return name(c.type, c.letters, c.lattice) + " " + std::to_string(c.rf) +
+         "," + std::to_string(c.drf);
+}
+
+inline KLCase klCase(const BlockCase& c, bool fill = true) {
+  return klCase(c.type, c.letters, c.lattice, c.rf, c.drf, fill);
+}
+
 // The block of the dual group for drf and rf: the dual of c's block.
 inline KLCase dualKLCase(const KLCase& c) {
   return klCase(std::make_unique<complexredgp::ComplexReductiveGroup>(

@@ -240,22 +240,10 @@ TEST(KLErrorTest, GuardedSubtraction) {
   EXPECT_EQ(p, pol({1, 1}));
 }
 
-}  // namespace
-}  // namespace kalvor
-
-namespace kalvor {
-namespace {
-
-struct InnerClass {
-  lietype::LieType type;
-  std::string letters;
-  fixtures::Lattice lattice;
-};
-
 // Inner classes whose blocks are small enough for the quadratic and cubic
 // checks below.
-const std::vector<InnerClass>& smallInnerClasses() {
-  static const std::vector<InnerClass> cases = {
+const std::vector<fixtures::InnerClassCase>& smallInnerClasses() {
+  static const std::vector<fixtures::InnerClassCase> cases = {
       {{{'A', 1}}, "s", fixtures::SC},  {{{'A', 1}}, "s", fixtures::AD},
       {{{'A', 2}}, "s", fixtures::SC},  {{{'A', 2}}, "c", fixtures::SC},
       {{{'A', 3}}, "s", fixtures::SC},  {{{'A', 3}}, "c", fixtures::AD},
@@ -427,18 +415,16 @@ void checkDuality(const fixtures::KLCase& c, const fixtures::KLCase& dc,
 }
 
 TEST(KLPropertyTest, BlocksOfSmallInnerClasses) {
-  for (const InnerClass& ic : smallInnerClasses()) {
-    auto G = fixtures::innerClass(ic.type, ic.letters, ic.lattice);
+  for (const fixtures::InnerClassCase& ic : smallInnerClasses()) {
+    auto G = fixtures::make(ic);
     const unsigned nrf = static_cast<unsigned>(G->numRealForms());
     const unsigned ndrf = static_cast<unsigned>(G->numDualRealForms());
     for (unsigned rf = 0; rf < nrf; ++rf)
       for (unsigned drf = 0; drf < ndrf; ++drf) {
-        const std::string what = fixtures::name(ic.type, ic.letters, ic.lattice) +
-                                 " rf " + std::to_string(rf) + " drf " +
+        const std::string what = fixtures::name(ic) + " rf " +
+                                 std::to_string(rf) + " drf " +
                                  std::to_string(drf);
-        fixtures::KLCase c = fixtures::klCase(
-            fixtures::innerClass(ic.type, ic.letters, ic.lattice), rf, drf,
-            false);
+        fixtures::KLCase c = fixtures::klCase(fixtures::make(ic), rf, drf, false);
         if (c.block->size() == 0 || c.block->size() > maxBlock) continue;
         c.support->fill();
         c.context->fill();

@@ -13,13 +13,7 @@ namespace {
 using blocks::BlockElt;
 typedef descents::DescentStatus DS;
 
-struct Case {
-  lietype::LieType type;
-  std::string letters;
-  fixtures::Lattice lattice;
-  unsigned rf;
-  unsigned drf;
-};
+typedef fixtures::BlockCase Case;
 
 // Blocks with every kind of status: split and quasisplit forms, an equal
 // rank form, a complex group.
@@ -32,20 +26,14 @@ const std::vector<Case> cases = {
 };
 
 fixtures::KLCase supportCase(const Case& c) {
-  fixtures::KLCase k =
-      fixtures::klCase(c.type, c.letters, c.lattice, c.rf, c.drf, false);
+  fixtures::KLCase k = fixtures::klCase(c, false);
   k.support->fill();
   return k;
 }
 
-std::string name(const Case& c) {
-  return fixtures::name(c.type, c.letters, c.lattice) + " " +
-         std::to_string(c.rf) + "," + std::to_string(c.drf);
-}
-
 TEST(KLSupportTest, TablesMatchTheStatuses) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(name(c));
+    SCOPED_TRACE(fixtures::name(c));
     const fixtures::KLCase k = supportCase(c);
     const klsupport::KLSupport& s = *k.support;
     const blocks::Block& b = *k.block;
@@ -67,7 +55,7 @@ TEST(KLSupportTest, TablesMatchTheStatuses) {
 
 TEST(KLSupportTest, LengthClasses) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(name(c));
+    SCOPED_TRACE(fixtures::name(c));
     const fixtures::KLCase k = supportCase(c);
     const klsupport::KLSupport& s = *k.support;
     const blocks::Block& b = *k.block;
@@ -95,7 +83,7 @@ TEST(KLSupportTest, BlockOfOneLength) {
 // same result when that is at most the bound and else one above the bound.
 TEST(KLSupportTest, Primitivization) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(name(c));
+    SCOPED_TRACE(fixtures::name(c));
     const fixtures::KLCase k = supportCase(c);
     const klsupport::KLSupport& s = *k.support;
     const blocks::Block& b = *k.block;
