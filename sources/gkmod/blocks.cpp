@@ -23,7 +23,6 @@ weyl::WeylInterface correlation(const weyl::WeylGroup& W,
                                 const weyl::WeylGroup& dW) {
   weyl::WeylInterface c;
   const ulong32 r = W.rank();
-  for (ulong32 i = 0; i < r; ++i) c[i] = static_cast<weyl::Generator>(i);
   for (ulong32 i = 0; i < r; ++i) {
     const weyl::WeylWord ww =
         W.word(dW.genIn(dW.toInternal(static_cast<weyl::Generator>(i))));
@@ -381,9 +380,7 @@ void Block::fillBruhat() {
   try {
     Hasse H;
     makeHasse(H, *this);
-    std::unique_ptr<bruhat::BruhatOrder> order(
-        new bruhat::BruhatOrder(std::move(H)));
-    d_bruhat = std::move(order);
+    d_bruhat = std::make_unique<bruhat::BruhatOrder>(std::move(H));
     d_state |= BruhatBit;
   } catch (const std::bad_alloc&) {
     throw error::MemoryOverflow();

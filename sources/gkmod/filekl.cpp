@@ -550,13 +550,11 @@ bool isSubset(RankFlags a, RankFlags b) { return (a & ~b).none(); }
 
 std::unique_ptr<filekl::polynomial_info> polynomialReader(std::ifstream& file) {
   try {
-    return std::unique_ptr<filekl::polynomial_info>(
-        new filekl::cached_pol_info(file));
+    return std::make_unique<filekl::cached_pol_info>(file);
   } catch (const std::exception& e) {
     std::cerr << "Failed to use cached polynomials: " << e.what() << std::endl;
   }
-  return std::unique_ptr<filekl::polynomial_info>(
-      new filekl::polynomial_info(file));
+  return std::make_unique<filekl::polynomial_info>(file);
 }
 
 }  // namespace

@@ -61,8 +61,6 @@ void Helper::fill(complexredgp::ComplexReductiveGroup& G) {
 // for corresponding elements; a simple reflection of it, read in W, is a
 // simple reflection of W.
 void Helper::weylCorrelation(const complexredgp::ComplexReductiveGroup& G) {
-  for (ulong32 i = 0; i < d_rank; ++i)
-    d_correlation[i] = static_cast<weyl::Generator>(i);
   matrix::Matrix<int> M;
   rootdata::cartanMatrix(M, G.rootDatum());
   M.transpose();

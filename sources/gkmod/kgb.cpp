@@ -716,9 +716,7 @@ void KGB::fillBruhat() {
   try {
     Hasse hasse;
     makeHasse(hasse, *this);
-    std::unique_ptr<bruhat::BruhatOrder> order(
-        new bruhat::BruhatOrder(std::move(hasse)));
-    d_bruhat = std::move(order);
+    d_bruhat = std::make_unique<bruhat::BruhatOrder>(std::move(hasse));
     d_state |= BruhatBit;
   } catch (const std::bad_alloc&) {
     throw error::MemoryOverflow();
