@@ -5,46 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "allocation_budget.h"
 #include "blocks.h"
 #include "error.h"
 #include "gkmod_fixtures.h"
 #include "kgb.h"
 #include "realredgp.h"
-
-// Allocation failures on demand: while g_allocationsLeft is not negative
-// every allocation uses up one, and an allocation with none left throws
-// std::bad_alloc.
-namespace {
-long g_allocationsLeft = -1;
-}  // namespace
-
-// Out of line, so that the compiler does not pair the standard operator new
-// with free.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-  if (g_allocationsLeft == 0) throw std::bad_alloc();
-  if (g_allocationsLeft > 0) --g_allocationsLeft;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p,
-                                                 std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace kalvor {
 namespace {
@@ -55,16 +21,16 @@ namespace {
 template <typename F, typename Check>
 unsigned failUntilDone(F f, Check ok) {
   for (long allowed = 0;; ++allowed) {
-    g_allocationsLeft = allowed;
+    allocation_budget::allowed = allowed;
     try {
       f();
-      g_allocationsLeft = -1;
+      allocation_budget::allowed = -1;
       return static_cast<unsigned>(allowed);
     } catch (const error::MemoryOverflow&) {
-      g_allocationsLeft = -1;
+      allocation_budget::allowed = -1;
       EXPECT_TRUE(ok()) << "after " << allowed << " allocations";
     } catch (...) {
-      g_allocationsLeft = -1;
+      allocation_budget::allowed = -1;
       ADD_FAILURE() << "another exception after " << allowed << " allocations";
       return static_cast<unsigned>(allowed);
     }

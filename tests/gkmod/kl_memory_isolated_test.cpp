@@ -4,43 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocation_budget.h"
 #include "error.h"
 #include "gkmod/kl_fixtures.h"
-
-// While g_allocationsLeft is not negative every allocation uses up one, and
-// an allocation with none left throws std::bad_alloc.
-namespace {
-long g_allocationsLeft = -1;
-unsigned long g_allocationCount = 0;
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-  if (g_allocationsLeft == 0) throw std::bad_alloc();
-  if (g_allocationsLeft > 0) --g_allocationsLeft;
-  ++g_allocationCount;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p,
-                                                 std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace kalvor {
 namespace {
@@ -54,9 +22,9 @@ TEST(KLMemoryTest, ExhaustionLeavesTheContextRefillable) {
   fixtures::KLCase reference =
       fixtures::klCase({{'B', 2}}, "s", fixtures::AD, 0, 0, false);
   reference.support->fill();
-  const unsigned long before = g_allocationCount;
+  const unsigned long before = allocation_budget::count;
   reference.context->fill();
-  const unsigned long total = g_allocationCount - before;
+  const unsigned long total = allocation_budget::count - before;
   ASSERT_GT(total, 10u);
 
   const unsigned long step = total / 40 + 1;
@@ -66,9 +34,9 @@ TEST(KLMemoryTest, ExhaustionLeavesTheContextRefillable) {
         fixtures::klCase({{'B', 2}}, "s", fixtures::AD, 0, 0, false);
     c.support->fill();
     testing::internal::CaptureStderr();
-    g_allocationsLeft = static_cast<long>(n);
+    allocation_budget::allowed = static_cast<long>(n);
     EXPECT_THROW(c.context->fill(), error::MemoryOverflow);
-    g_allocationsLeft = -1;
+    allocation_budget::allowed = -1;
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\n memory full, KL computation abondoned.\n");
     EXPECT_FALSE(c.context->isFilled());

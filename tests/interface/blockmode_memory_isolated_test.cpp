@@ -5,60 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_budget.h"
 #include "commands.h"
 #include "error.h"
 #include "interface/blockmode_fixtures.h"
 #include "kl.h"
-
-// While g_allocationsLeft is not negative every allocation uses up one, and
-// an allocation with none left throws std::bad_alloc.
-namespace {
-long g_allocationsLeft = -1;
-unsigned long g_allocationCount = 0;
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-  if (g_allocationsLeft == 0) throw std::bad_alloc();
-  if (g_allocationsLeft > 0) --g_allocationsLeft;
-  ++g_allocationCount;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-// The nothrow forms (std::stable_sort's buffer) come from the same place,
-// so that every block is freed by the allocator that made it.
-__attribute__((noinline)) void* operator new(std::size_t n,
-                                             const std::nothrow_t&) noexcept {
-  try {
-    return operator new(n);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-__attribute__((noinline)) void* operator new[](std::size_t n,
-                                               const std::nothrow_t&) noexcept {
-  return operator new(n, std::nothrow);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p,
-                                                 std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace kalvor {
 namespace {
@@ -72,9 +26,9 @@ using testing_support::enterBlockMode;
 TEST(BlockModeMemoryTest, KLContextStaysRefillable) {
   enterBlockMode("B2 sc s", "2", "2");
   blockmode::currentBlock();
-  const unsigned long before = g_allocationCount;
+  const unsigned long before = allocation_budget::count;
   const std::vector<kl::KLPol> reference = blockmode::currentKL().polStore();
-  const unsigned long total = g_allocationCount - before;
+  const unsigned long total = allocation_budget::count - before;
   ASSERT_GT(total, 10u);
   ASSERT_GT(reference.size(), 2u);
 
@@ -89,7 +43,7 @@ TEST(BlockModeMemoryTest, KLContextStaysRefillable) {
     // The budget stays armed only around the call: reporting a failure
     // allocates.
     enum { None, Overflow, Other } thrown = None;
-    g_allocationsLeft = static_cast<long>(n);
+    allocation_budget::allowed = static_cast<long>(n);
     try {
       blockmode::currentKL();
     } catch (const error::MemoryOverflow&) {
@@ -97,7 +51,7 @@ TEST(BlockModeMemoryTest, KLContextStaysRefillable) {
     } catch (...) {
       thrown = Other;
     }
-    g_allocationsLeft = -1;
+    allocation_budget::allowed = -1;
     testing::internal::GetCapturedStderr();
     // The first measure counted some one-time allocations: a budget near
     // the total may suffice.

@@ -4,51 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "allocation_budget.h"
 #include "complexredgp.h"
 #include "error.h"
 #include "innerclass_fixtures.h"
-
-// Allocation failures on demand for this test binary: while
-// g_allocationsLeft is not negative every allocation uses up one, and an
-// allocation with none left throws std::bad_alloc. g_allocationCount counts
-// all allocations.
-namespace {
-long g_allocationsLeft = -1;
-unsigned long g_allocationCount = 0;
-}  // namespace
-
-// Out of line, so that the compiler does not pair the standard operator new
-// with free.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-  if (g_allocationsLeft == 0) throw std::bad_alloc();
-  if (g_allocationsLeft > 0) --g_allocationsLeft;
-  ++g_allocationCount;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p,
-                                                 std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace kalvor {
 namespace {
@@ -107,9 +72,9 @@ TEST(CartanClassSetTest, ExtendOfAnEnumeratedFormChangesNothing) {
   const auto G = innerClass({{'B', 3}}, "s");
   G->fillCartan(1);
   const SetState before = state(G->cartanClassSet());
-  const unsigned long count = g_allocationCount;
+  const unsigned long count = allocation_budget::count;
   G->fillCartan(1);
-  EXPECT_EQ(g_allocationCount, count);  // not even a temporary
+  EXPECT_EQ(allocation_budget::count, count);  // not even a temporary
   EXPECT_TRUE(state(G->cartanClassSet()) == before);
   EXPECT_THROW(G->fillCartan(static_cast<unsigned>(G->numRealForms())),
                std::out_of_range);
@@ -132,7 +97,7 @@ TEST(CartanClassSetTest, ExtendRollsBackAtEveryAllocationFailure) {
     for (long k = 0;; ++k) {
       SCOPED_TRACE(name(c) + ", failing allocation " + std::to_string(k));
       bool failed = false;
-      g_allocationsLeft = k;
+      allocation_budget::allowed = k;
       try {
         G->fillCartan(0);
       } catch (const std::bad_alloc&) {
@@ -140,7 +105,7 @@ TEST(CartanClassSetTest, ExtendRollsBackAtEveryAllocationFailure) {
       } catch (const error::MemoryOverflow&) {
         failed = true;
       }
-      g_allocationsLeft = -1;
+      allocation_budget::allowed = -1;
       if (!failed) break;
       ASSERT_TRUE(state(G->cartanClassSet()) == before);
     }
