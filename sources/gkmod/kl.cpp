@@ -39,6 +39,19 @@ unsigned goodAscent(const DS& d1, const DS& d2, unsigned r) {
   return r;
 }
 
+// Asks for the cache line at p ahead of its use (a hint, no effect on
+// results).
+inline void prefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
+// How many terms ahead the mu correction fetches polynomials.
+constexpr std::size_t prefetchDistance = 8;
+
 // The coefficient of degree 0; 0 for the zero polynomial.
 inline KLCoeff constantTerm(const KLPol& p) { return p.isZero() ? 0 : p[0]; }
 
@@ -187,6 +200,13 @@ class Helper : public KLContext {
   // their coefficient buffers from row to row.
   PrimitiveRow d_er;
   std::vector<KLPol> d_klv;
+  // The terms of one mu correction step: an entry of the extremal row and
+  // the number of the polynomial subtracted from it.
+  struct Term {
+    ulong32 entry;
+    KLIndex pol;
+  };
+  std::vector<Term> d_terms;
 };
 
 // A set of elements of one packet joined by r2 cross actions, none of which
@@ -435,18 +455,29 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
     const BlockElt* const zBegin = zr.data();
     const BlockElt* const zEnd = zBegin + zr.size();
     spread(zBegin, zEnd, d_kl[z].data());
+    d_terms.clear();
     for (std::size_t j = 0; j < stop; ++j) {
       const BlockElt x = px[j];
       if (x > z) continue;
       const KLIndex i = d_spread[x];
       if (i == d_zero) continue;  // x is not in the row of z
-      const KLPol& pz = d_store[i];
+      prefetch(&d_store[i]);
+      d_terms.push_back(Term{static_cast<ulong32>(j), i});
+    }
+    unspread(zBegin, zEnd);
+
+    // The store is large: fetch the coefficients a few terms ahead.
+    const std::size_t n = d_terms.size();
+    for (std::size_t t = 0; t < n; ++t) {
+      if (t + prefetchDistance < n)
+        prefetch(&d_store[d_terms[t + prefetchDistance].pol][0]);
+      const std::size_t j = d_terms[t].entry;
+      const KLPol& pz = d_store[d_terms[t].pol];
       if (m == 1)
         checkedSubtract(klv[j], pz, d, 1, er[j], y, __LINE__, this);
       else
         checkedSubtract(klv[j], pz, d, m, er[j], y, __LINE__, this);
     }
-    unspread(zBegin, zEnd);
   }
 }
 
