@@ -49,6 +49,16 @@ inline void prefetch(const void* p) {
 #endif
 }
 
+// The position of the lowest set bit of a nonzero word.
+inline unsigned lowestBit(ulong32 a) {
+  assert(a != 0);
+#if defined(__GNUC__)
+  return static_cast<unsigned>(__builtin_ctz(a));
+#else
+  return bits::firstBit(a);
+#endif
+}
+
 // How many terms ahead the mu correction fetches polynomials.
 constexpr std::size_t prefetchDistance = 8;
 
@@ -81,6 +91,15 @@ class Helper : public KLContext {
                     BlockElt y, weyl::Generator s);
   void muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
                     BlockElt y, weyl::Generator s);
+  // klv := n polynomials of unspecified values; the polynomials it drops
+  // or gains trade their coefficient buffers with d_spareBuffers, so that
+  // rows of varying length reuse them instead of freeing and allocating.
+  void resizeKeepingBuffers(std::vector<KLPol>& klv, std::size_t n);
+  // Frees the polynomials of the work rows of directRecursion.
+  void releaseWorkRows() {
+    std::vector<KLPol>().swap(d_klv);
+    std::vector<KLPol>().swap(d_spareBuffers);
+  }
   // Turns the polynomials of the extremal elements er of y into y's rows,
   // extending them to the primitive non-extremal elements. klv keeps its
   // values (interning hands the buffers back).
@@ -118,7 +137,7 @@ class Helper : public KLContext {
       const ulong32* const r = d_climb.data() + std::size_t(x) * d_climbStride;
       const ulong32 a = r[0] & mask;
       if (a == 0) break;
-      x = r[1 + bits::firstBit(a)];  // UndefBlock ends the walk
+      x = r[1 + lowestBit(a)];  // UndefBlock ends the walk
     }
     return x;
   }
@@ -207,6 +226,15 @@ class Helper : public KLContext {
     KLIndex pol;
   };
   std::vector<Term> d_terms;
+  // Polynomials given back by work rows that got shorter (their values are
+  // of no use, their coefficient buffers are).
+  std::vector<KLPol> d_spareBuffers;
+  // The work vectors of writeRow: y's full primitive list, the positions of
+  // the extremal entries in it, and the row as it is written from the back.
+  PrimitiveRow d_pr;
+  std::vector<std::size_t> d_pos;
+  PrimitiveRow d_rowElts;
+  KLRow d_rowPols;
 };
 
 // A set of elements of one packet joined by r2 cross actions, none of which
@@ -360,7 +388,7 @@ void Helper::recursionRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
                           BlockElt y, weyl::Generator s) {
   const blocks::Block& b = block();
   const BlockElt sy = descentImage(y, s);
-  klv.resize(er.size());
+  resizeKeepingBuffers(klv, er.size());
   const PrimitiveRow& syRow = d_prim[sy];
   spread(syRow.data(), syRow.data() + syRow.size(), d_kl[sy].data());
 
@@ -400,6 +428,14 @@ void Helper::recursionRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
   unspread(syRow.data(), syRow.data() + syRow.size());
   klv.back() = One;
   muCorrection(klv, er, y, s);
+}
+
+void Helper::resizeKeepingBuffers(std::vector<KLPol>& klv, std::size_t n) {
+  for (; klv.size() > n; klv.pop_back())
+    d_spareBuffers.push_back(std::move(klv.back()));
+  for (; klv.size() < n && !d_spareBuffers.empty(); d_spareBuffers.pop_back())
+    klv.push_back(std::move(d_spareBuffers.back()));
+  klv.resize(n);
 }
 
 void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
@@ -485,13 +521,15 @@ void Helper::writeRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
                       BlockElt y) {
   const blocks::Block& b = block();
   const klsupport::KLSupport& sup = *d_support;
-  PrimitiveRow pr;
+  PrimitiveRow& pr = d_pr;
+  pr.clear();
   makePrimitiveRow(pr, y);
   const std::size_t n = pr.size();
 
   // er is an ascending part of the ascending pr.
   assert(std::includes(pr.begin(), pr.end(), er.begin(), er.end()));
-  std::vector<std::size_t> pos(er.size());
+  std::vector<std::size_t>& pos = d_pos;
+  pos.resize(er.size());
   for (std::size_t i = 0, j = 0; i < er.size(); ++i, ++j) {
     while (pr[j] != er[i]) ++j;
     pos[i] = j;
@@ -499,8 +537,10 @@ void Helper::writeRow(std::vector<KLPol>& klv, const PrimitiveRow& er,
 
   // The row is written from the back: [w, n) is the finished part, spread
   // out for the lookups.
-  PrimitiveRow e(n);
-  KLRow kr(n);
+  PrimitiveRow& e = d_rowElts;
+  KLRow& kr = d_rowPols;
+  e.resize(n);
+  kr.resize(n);
   std::size_t w = n;
   const RankFlags dy = sup.descentSet(y);
   KLPol p;
@@ -715,6 +755,7 @@ void Helper::completePacket(BlockElt y) {
 }
 
 void Helper::fillThickets(BlockElt y) {
+  releaseWorkRows();  // thickets are rare and big: make room for them
   const std::pair<BlockElt, BlockElt> pk = packet(y);
   for (BlockElt z = pk.first; z < pk.second; ++z) {
     if (rowDone(z)) continue;
@@ -951,15 +992,18 @@ bitmap::BitMap KLContext::candidates(blocks::BlockElt y, bool extremal) const {
 }
 
 void KLContext::appendMembers(PrimitiveRow& row, const bitmap::BitMap& m) {
-  row.reserve(row.size() + m.size());
+  const std::size_t old = row.size();
+  row.resize(old + m.size());
+  blocks::BlockElt* out = row.data() + old;
   // Word by word: faster than the set's iterator.
   const ulong32 n = m.capacity();
   for (ulong32 first = 0; first < n; first += constants::longBits) {
     const unsigned k = n - first < constants::longBits ? n - first
                                                        : constants::longBits;
     for (ulong32 w = m.range(first, k); w != 0; w &= w - 1)
-      row.push_back(first + bits::firstBit(w));
+      *out++ = first + helper::lowestBit(w);
   }
+  assert(out == row.data() + row.size());
 }
 
 void KLContext::makePrimitiveRow(PrimitiveRow& row, blocks::BlockElt y) const {

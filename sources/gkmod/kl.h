@@ -67,9 +67,16 @@ class KLPolEntry : public KLPol {
     return h;
   }
 
-  bool operator!=(const KLPol& p) const {
-    return static_cast<const KLPol&>(*this) != p;
+  // Equality coefficient by coefficient: the polynomials are short, so an
+  // inline loop beats a call to memcmp in the probes of the table.
+  bool operator==(const KLPol& p) const {
+    const std::size_t n = size();
+    if (p.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if ((*this)[i] != p[i]) return false;
+    return true;
   }
+  bool operator!=(const KLPol& p) const { return !(*this == p); }
 };
 
 namespace helper {

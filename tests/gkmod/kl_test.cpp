@@ -54,6 +54,26 @@ TEST(KLPolEntryTest, HashCodes) {
   EXPECT_FALSE(kl::KLPolEntry(pol({1, 1})) != pol({1, 1}));
 }
 
+// Equality as the table's probes use it: equal length and every coefficient.
+TEST(KLPolEntryTest, EqualityComparesEveryCoefficient) {
+  struct Case {
+    std::vector<ulong32> a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {{}, {}, true},           {{}, {1}, false},
+      {{1}, {}, false},         {{1, 2, 3}, {1, 2, 3}, true},
+      {{1, 2, 3}, {1, 2}, false}, {{1, 2, 3}, {1, 2, 4}, false},
+      {{2, 2, 3}, {1, 2, 3}, false},
+  };
+  for (const Case& c : cases) {
+    const kl::KLPolEntry e(pol(c.a));
+    EXPECT_EQ(e == pol(c.b), c.equal) << ::testing::PrintToString(c.a)
+                                      << " vs " << ::testing::PrintToString(c.b);
+    EXPECT_EQ(e != pol(c.b), !c.equal);
+  }
+}
+
 TEST(KLContextTest, NewContextHoldsZeroAndOne) {
   const fixtures::KLCase c = fixtures::klCase(A1, "s", fixtures::SC, 0, 0, false);
   const std::vector<KLPol>& store = c.context->polStore();
