@@ -99,6 +99,7 @@ class Helper : public KLContext {
   void releaseWorkRows() {
     std::vector<KLPol>().swap(d_klv);
     std::vector<KLPol>().swap(d_spareBuffers);
+    std::vector<Primitivized>().swap(d_seen);
   }
   // Turns the polynomials of the extremal elements er of y into y's rows,
   // extending them to the primitive non-extremal elements. klv keeps its
@@ -226,6 +227,26 @@ class Helper : public KLContext {
     KLIndex pol;
   };
   std::vector<Term> d_terms;
+  // The extremal entries of a row primitivized for a descent set, for the
+  // first entries of the row: x[j] is primitivize (er[j], descents,
+  // bound), an element above bound standing for any result above it.
+  struct Primitivized {
+    RankFlags descents;
+    BlockElt bound;
+    std::vector<BlockElt> x;
+  };
+  // Continues the walks of p that stopped above its bound up to bound.
+  void raiseBound(Primitivized& p, BlockElt bound) const {
+    for (BlockElt& x : p.x)
+      if (x > p.bound && x != UndefBlock)
+        x = primitivize(x, p.descents, bound);
+    p.bound = bound;
+  }
+  // The walks of muCorrection for the rows of length d_seenLength and
+  // descent set d_seenDescents.
+  std::vector<Primitivized> d_seen;
+  std::size_t d_seenLength;
+  RankFlags d_seenDescents;
   // Polynomials given back by work rows that got shorter (their values are
   // of no use, their coefficient buffers are).
   std::vector<KLPol> d_spareBuffers;
@@ -307,7 +328,10 @@ class ThicketIterator {
 };
 
 Helper::Helper(const KLContext& kl)
-    : KLContext(kl), d_hashtable(d_store), d_climbStride(0) {}
+    : KLContext(kl),
+      d_hashtable(d_store),
+      d_climbStride(0),
+      d_seenLength(0) {}
 
 void Helper::fill() {
   klsupport::KLSupport& s = *d_support;
@@ -449,13 +473,16 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
   // The entries primitivized for the descent sets of the z to come: many z
   // share their descent set, and each z reads a leading part of er. A walk
   // stops above the largest z of its descent set (bound): no z looks up a
-  // larger element.
-  struct Primitivized {
-    RankFlags descents;
-    BlockElt bound;
-    std::vector<BlockElt> x;  // x[j] for the first entries of er
-  };
-  std::vector<Primitivized> seen;
+  // larger element. Rows of one length and descent set have the same er
+  // but for their last entry, which no z reaches, so the walks are kept
+  // from such a row to the next.
+  const RankFlags& dy = sup.descentSet(y);
+  if (d_seen.empty() || d_seenLength != ly || d_seenDescents != dy) {
+    d_seen.clear();
+    d_seenLength = ly;
+    d_seenDescents = dy;
+  }
+  std::vector<Primitivized>& seen = d_seen;
   auto find = [&seen](const RankFlags& dz) {
     std::size_t c = 0;
     while (c < seen.size() && seen[c].descents != dz) ++c;
@@ -467,8 +494,8 @@ void Helper::muCorrection(std::vector<KLPol>& klv, const PrimitiveRow& er,
     const std::size_t c = find(dz);
     if (c == seen.size())
       seen.push_back(Primitivized{dz, z, {}});
-    else
-      seen[c].bound = z;
+    else if (z > seen[c].bound)
+      raiseBound(seen[c], z);
   }
 
   for (std::size_t k = 0; k < mr.first.size(); ++k) {
