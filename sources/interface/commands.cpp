@@ -1,7 +1,11 @@
 #include "commands.h"
 
 #include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <stack>
 #include <string>
 
@@ -19,6 +23,8 @@ std::stack<const char*> commandStack;
 // The last line read at the command prompt.
 input::InputBuffer commandLine;
 bool runFlag = false;
+// Whether a command of this session has failed.
+bool sessionFailed = false;
 
 // The next command word: a pending name, or the first word of a new line.
 const char* getCommand(const CommandMode* mode) {
@@ -46,30 +52,69 @@ void ambiguous(const std::vector<const char*>& candidates, const char* name) {
 
 // Runs name, a full command name, if mode has it; otherwise enters the
 // sub-mode that leads to it and leaves the name pending there.
-void execute(const char* name, const CommandMode* mode) {
-  try {
-    const CommandDict::const_iterator own = mode->find(name);
-    if (own != mode->end()) {
-      own->second();
+void dispatch(const char* name, const CommandMode* mode) {
+  const CommandDict::const_iterator own = mode->find(name);
+  if (own != mode->end()) {
+    own->second();
+    return;
+  }
+  for (const CommandMode* sub : mode->next())
+    if (sub->findName(name) != nullptr) {
+      sub->entry();
+      modeStack.push(sub);
+      commandStack.push(name);
       return;
     }
-    for (const CommandMode* sub : mode->next())
-      if (sub->findName(name) != nullptr) {
-        sub->entry();
-        modeStack.push(sub);
-        commandStack.push(name);
-        return;
-      }
+}
+
+// Reports the failure of a command on stderr and remembers that one failed.
+void reportFailure(const std::string& msg) {
+  sessionFailed = true;
+  std::cerr << "error: " << msg << std::endl;
+}
+
+// Everything written on the standard output must have reached it.
+void checkStandardOutput() {
+  if (std::cout.flush()) return;
+  const int cause = errno;
+  std::cout.clear();
+  reportFailure(std::string("cannot write the standard output: ") +
+                (cause != 0 ? std::strerror(cause) : "write failed"));
+}
+
+// Runs name as dispatch does. Whatever a command raises ends that command
+// only: it is reported and the loop goes on in the mode that is current
+// afterwards. What the command had built stays only where its owner keeps
+// a consistent state (the objects of the modes are made whole or not at
+// all).
+void execute(const char* name, const CommandMode* mode) {
+  try {
+    dispatch(name, mode);
   } catch (const EntryError&) {
     // the entry action has said why
-  } catch (error::MemoryOverflow& e) {
-    e("error: memory overflow");
   } catch (error::InputError& e) {
     e("aborted");
   } catch (const input::EndOfInput&) {
     // end of input inside a dialogue abandons it like "?"
     error::InputError()("aborted");
+  } catch (const error::MemoryOverflow&) {
+    reportFailure("memory overflow");
+  } catch (const std::bad_alloc&) {
+    reportFailure("memory overflow");
+  } catch (const error::NumericOverflow&) {
+    reportFailure("numeric overflow (a number beyond 32 bits)");
+  } catch (const error::NumericUnderflow&) {
+    reportFailure("numeric underflow (a negative result)");
+  } catch (const error::OutputError&) {
+    reportFailure("output failed");
+  } catch (const error::InnerClassError&) {
+    reportFailure("real form not in the current inner class");
+  } catch (const std::exception& e) {
+    reportFailure(e.what());
+  } catch (...) {
+    reportFailure("unknown failure");
   }
+  checkStandardOutput();
 }
 
 }  // namespace
@@ -157,6 +202,8 @@ void exitInteractive() {
   runFlag = false;
 }
 
+bool failedCommand() { return sessionFailed; }
+
 input::InputBuffer& currentLine() { return commandLine; }
 
 const CommandMode& currentMode() {
@@ -171,6 +218,7 @@ void defaultError(const char* name) {
 void relax_f() {}
 
 void run(const CommandMode& initial) {
+  sessionFailed = false;
   try {
     activate(initial);
     runFlag = true;

@@ -134,10 +134,15 @@ void defaultError(const char* name);
 // Does nothing.
 void relax_f();
 
+// Whether a command of the last run failed: an error was reported for it
+// (abandoned dialogues and refused entries do not count).
+bool failedCommand();
+
 // The command loop, from the entry into initial until exitInteractive.
-// Exceptions other than the ones a command's handler reports (EntryError,
-// error::MemoryOverflow, error::InputError) leave it, among them
-// input::EndOfInput at the command prompt.
+// Whatever a command raises is reported on stderr and ends only that
+// command: an abandoned dialogue as "aborted", any other failure as
+// "error: " and its cause. What leaves the loop is an exception of the entry
+// into initial, and input::EndOfInput at the command prompt.
 void run(const CommandMode& initial);
 
 }  // namespace commands

@@ -1,6 +1,8 @@
 // Program entry: builds the mode chain, configures the line editor and runs
 // the command loop in the empty mode. An exception that escapes the loop
-// ends the program with a last message and status 1.
+// ends the program with a last message and status 1. A session ended by
+// "qq" exits with status 0, or 2 when one of its commands failed.
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -28,10 +30,16 @@ kalvor::commands::CommandMode& modeChain() {
   return empty;
 }
 
+// The status of a session ended by "qq" in which a command failed.
+constexpr int CommandFailedStatus = 2;
+
 }  // namespace
 
 int main() {
   using namespace kalvor;
+  // A file growing past the size limit fails its write instead of ending the
+  // program, so that the write is reported like any other failed write.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     commands::CommandMode& initial = modeChain();
     input::initReadLine();
@@ -51,5 +59,5 @@ int main() {
               << "error: uncaught exceptions on exit" << std::endl;
     return EXIT_FAILURE;
   }
-  return EXIT_SUCCESS;
+  return commands::failedCommand() ? CommandFailedStatus : EXIT_SUCCESS;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,12 @@ void kgb() {
   log("kgb " + std::to_string(n));
 }
 void block() { throw error::MemoryOverflow(); }
+// Commands that fail in the ways a command can.
+void failAllocation() { throw std::bad_alloc(); }
+void failNumeric() { throw error::NumericOverflow(); }
+void failFile() { throw std::runtime_error("Block file too short"); }
+void failOutput() { throw error::OutputError(); }
+void failOther() { throw 7; }
 void blocksizes() {  // a dialogue answered with "?"
   input::InputBuffer answer;
   input::readAnswer(answer, "number: ");
@@ -106,6 +114,22 @@ commands::CommandMode& inner() {
   return mode;
 }
 
+// A mode of its own whose commands fail in each way a command can.
+commands::CommandMode& failing() {
+  static commands::CommandMode mode("failing: ", commands::relax_f,
+                                    commands::relax_f, commands::defaultError);
+  if (mode.empty()) {
+    mode.add("qq", commands::exitInteractive);
+    mode.add("ok", cmatrix);
+    mode.add("alloc", failAllocation);
+    mode.add("numeric", failNumeric);
+    mode.add("file", failFile);
+    mode.add("output", failOutput);
+    mode.add("other", failOther);
+  }
+  return mode;
+}
+
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,9 +143,10 @@ class CommandsTest : public ::testing::Test {
   // A loop left by an exception leaves its modes active.
   void TearDown() override { commands::exitInteractive(); }
 
-  void run(const std::string& script) {
+  void run(const std::string& script,
+           const commands::CommandMode& initial = outer()) {
     ScriptedInput in(script);
-    commands::run(outer());
+    commands::run(initial);
   }
 };
 
@@ -247,6 +272,29 @@ TEST_F(CommandsTest, ReportedFailuresLeaveTheLoopRunning) {
   EXPECT_EQ((Log{"enter outer", "enter middle", "enter inner", "kgb 3"}),
             events);
   EXPECT_STREQ("inner: ", commands::currentMode().prompt());
+  EXPECT_TRUE(commands::failedCommand());
+}
+
+TEST_F(CommandsTest, EveryFailureIsReportedAndTheSessionGoesOn) {
+  ::testing::internal::CaptureStderr();
+  run("alloc\nnumeric\nfile\noutput\nother\nok\nqq\n", failing());
+  EXPECT_EQ(
+      "error: memory overflow\n"
+      "error: numeric overflow (a number beyond 32 bits)\n"
+      "error: Block file too short\n"
+      "error: output failed\n"
+      "error: unknown failure\n",
+      ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(Log{"cmatrix"}, events);
+  EXPECT_TRUE(commands::failedCommand());
+}
+
+TEST_F(CommandsTest, AbandonedAndRefusedCommandsAreNoFailures) {
+  innerRefuses = true;
+  ::testing::internal::CaptureStderr();
+  run("cmatrix\n?\nkgb\nA4\nkgb\nqq\n");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(commands::failedCommand());
 }
 
 }  // namespace
