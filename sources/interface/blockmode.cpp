@@ -5,7 +5,9 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,9 @@ void block_mode_entry() {
     block_mode_exit();
     e("no dual real form set");
     throw commands::EntryError();
+  } catch (...) {  // the mode is not entered: keep no half-made state
+    block_mode_exit();
+    throw;
   }
 }
 
@@ -105,10 +110,11 @@ void printSmallKGB(const char* label, realredgp::RealReductiveGroup& G_R,
   const bitmap::BitMap cs = blocks::common_Cartans(G_R, other);
   std::cout << label;
   basic_io::seqPrint(std::cout, cs.begin(), cs.end(), ",", "{", "}\n");
+  const cartanset::CartanClassSet& cartans =
+      G_R.complexGroup().cartanClassSet();
   std::cout << "partial kgb size: "
-            << G_R.complexGroup().cartanClassSet().KGB_size(G_R.realForm(),
-                                                             cs)
-            << std::endl;
+            << cartans.exactKGBSize(G_R.realForm(), cs) << std::endl;
+  cartans.KGB_size(G_R.realForm(), cs);  // throws when too large
   ioutils::OutputFile file;
   const kgb::KGB kgb(G_R, cs);
   kgb_io::printKGB(file, kgb);
@@ -179,14 +185,32 @@ void blockorder_f() {
   kgb_io::printBruhatOrder(file, block.bruhatOrder());
 }
 
+// Runs write, which writes the file guard guards, and checks the file to
+// its close. A failed write is reported naming the file, which is removed.
+template <typename Write>
+void writeChecked(ioutils::WriteGuard& guard, Write write) {
+  try {
+    write();
+  } catch (const error::OutputError&) {
+    guard.fail();
+  } catch (const std::runtime_error& e) {  // a block the format cannot hold
+    guard.fail(e.what());
+  }
+  guard.commit();
+}
+
 void blockwrite_f() {
   std::ofstream out;
-  if (interactive::open_binary_file(out, "File name for block output: ")) {
-    filekl::write_block_file(currentBlock(), out);
-    std::cout << "Binary file written.\n" << std::endl;
-  } else {
+  std::string name;
+  if (!interactive::open_binary_file(out, "File name for block output: ",
+                                     name)) {
     std::cout << "No file written.\n";
+    return;
   }
+  ioutils::WriteGuard guard(out, name);  // removes the file should all fail
+  const blocks::Block& block = currentBlock();
+  writeChecked(guard, [&] { filekl::write_block_file(block, out); });
+  std::cout << "Binary file written.\n" << std::endl;
 }
 
 void blockstabilizer_f() {
@@ -222,24 +246,46 @@ void primkl_f() {
   kl_io::printPrimitiveKL(file, klc);
 }
 
+// A binary output file asked for with prompt, guarded from its opening
+// on; none when the answer was empty.
+struct BinaryOutput {
+  std::ofstream stream;
+  std::string name;
+  std::optional<ioutils::WriteGuard> guard;
+
+  explicit BinaryOutput(const char* prompt) {
+    if (interactive::open_binary_file(stream, prompt, name))
+      guard.emplace(stream, name);
+  }
+};
+
+// writeChecked announced by "Writing " what "... ": "Done." ends the line
+// once the file is checked, a bare line end when the writing failed.
+template <typename Write>
+void announcedWrite(const char* what, ioutils::WriteGuard& guard,
+                    Write write) {
+  std::cout << "Writing " << what << "... " << std::flush;
+  try {
+    writeChecked(guard, write);
+  } catch (...) {
+    std::cout << std::endl;
+    throw;
+  }
+  std::cout << "Done." << std::endl;
+}
+
 void klwrite_f() {
-  std::ofstream matrixFile;
-  std::ofstream polynomialFile;
-  const bool matrix =
-      interactive::open_binary_file(matrixFile, "File name for matrix output: ");
-  const bool polynomials = interactive::open_binary_file(
-      polynomialFile, "File name for polynomial output: ");
+  BinaryOutput matrix("File name for matrix output: ");
+  BinaryOutput polynomials("File name for polynomial output: ");
   const kl::KLContext& klc = currentKL();
-  if (matrix) {
-    std::cout << "Writing matrix entries... " << std::flush;
-    filekl::write_matrix_file(klc, matrixFile);
-    std::cout << "Done." << std::endl;
-  }
-  if (polynomials) {
-    std::cout << "Writing polynomial coefficients... " << std::flush;
-    filekl::write_KL_store(klc.polStore(), polynomialFile);
-    std::cout << "Done." << std::endl;
-  }
+  if (matrix.guard)
+    announcedWrite("matrix entries", *matrix.guard, [&] {
+      filekl::write_matrix_file(klc, matrix.stream);
+    });
+  if (polynomials.guard)
+    announcedWrite("polynomial coefficients", *polynomials.guard, [&] {
+      filekl::write_KL_store(klc.polStore(), polynomials.stream);
+    });
 }
 
 void wgraph_f() {

@@ -29,13 +29,22 @@ std::string getFileName(const std::string& prompt) {
 }
 
 bool open_binary_file(std::ofstream& file, const std::string& prompt) {
+  std::string name;
+  return open_binary_file(file, prompt, name);
+}
+
+bool open_binary_file(std::ofstream& file, const std::string& prompt,
+                      std::string& name) {
   assert(!file.is_open());
   for (;;) {
-    const std::string name = getFileName(prompt);
-    if (name.empty()) return false;
-    file.open(name, std::ios_base::out | std::ios_base::binary |
-                        std::ios_base::trunc);
-    if (file.is_open()) return true;
+    std::string answer = getFileName(prompt);
+    if (answer.empty()) return false;
+    file.open(answer, std::ios_base::out | std::ios_base::binary |
+                          std::ios_base::trunc);
+    if (file.is_open()) {
+      name.swap(answer);
+      return true;
+    }
     std::cerr << "Failed to open file for writing, try again." << std::endl;
   }
 }

@@ -42,6 +42,9 @@ std::string getFileName(const std::string& prompt);
 // Returns false, opening nothing, on an empty answer. "?" throws
 // error::InputError and leaves file unopened.
 bool open_binary_file(std::ofstream& file, const std::string& prompt);
+// The same; name receives the name file was opened on.
+bool open_binary_file(std::ofstream& file, const std::string& prompt,
+                      std::string& name);
 
 // Complex group.
 

@@ -2,10 +2,12 @@
 
 #include <cassert>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <stdexcept>
 
 #include <readline/readline.h>
 
@@ -57,7 +59,7 @@ class CompletionHooks {
 
 }  // namespace
 
-unsigned digits(ulong32 a, ulong32 base) {
+unsigned digits(std::uint64_t a, ulong32 base) {
   assert(base >= 2);
   unsigned d = 1;
   for (; a >= base; a /= base) ++d;
@@ -91,13 +93,48 @@ std::ostream& foldLine(std::ostream& strm, const std::string& line,
   return strm << std::setw(indent) << "" << line.substr(p);
 }
 
-OutputFile::OutputFile() : d_stream(&std::cout) {
+WriteGuard::WriteGuard(std::ofstream& file, std::string name)
+    : d_file(&file), d_name(std::move(name)) {}
+
+WriteGuard::~WriteGuard() {
+  if (d_file != nullptr) discard();
+}
+
+void WriteGuard::commit() {
+  assert(d_file != nullptr);
+  const bool failedEarlier = !d_file->good();
+  if (!failedEarlier) errno = 0;  // the close sets it if its flush fails
+  d_file->close();
+  if (failedEarlier || d_file->fail()) fail();
+  d_file = nullptr;
+}
+
+void WriteGuard::fail(const std::string& cause) {
+  // errno still tells why the write failed: nothing has run since.
+  const std::string why =
+      !cause.empty() ? cause
+                     : errno != 0 ? std::strerror(errno) : "write failed";
+  if (d_file != nullptr) discard();
+  throw std::runtime_error("cannot write " + d_name + ": " + why);
+}
+
+void WriteGuard::discard() {
+  d_file->close();
+  d_file = nullptr;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(d_name, ec))
+    std::filesystem::remove(d_name, ec);
+}
+
+OutputFile::OutputFile()
+    : d_stream(&std::cout), d_uncaught(std::uncaught_exceptions()) {
   for (;;) {
     const std::string name = interactive::getFileName(outputPrompt);
     if (name.empty()) return;
     std::unique_ptr<std::ofstream> file(
         new std::ofstream(name, std::ios_base::out | std::ios_base::trunc));
     if (file->is_open()) {
+      d_guard = std::make_unique<WriteGuard>(*file, name);
       d_file = std::move(file);
       d_stream = d_file.get();
       return;
@@ -106,7 +143,25 @@ OutputFile::OutputFile() : d_stream(&std::cout) {
   }
 }
 
-OutputFile::~OutputFile() {}
+OutputFile::~OutputFile() noexcept(false) {
+  if (d_guard == nullptr) {
+    std::cout.flush();
+    return;
+  }
+  // While another exception ends the command the guard removes the file.
+  if (std::uncaught_exceptions() == d_uncaught) d_guard->commit();
+}
+
+namespace {
+
+// Whether name is a file that can be read to its end: a regular file, or a
+// link to one.
+bool isRegularFile(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+}  // namespace
 
 InputFile::InputFile(std::string what, std::ios_base::openmode mode) {
   const CompletionHooks saved;  // put back also when "?" leaves
@@ -117,11 +172,12 @@ InputFile::InputFile(std::string what, std::ios_base::openmode mode) {
       "Give input file for " + what + " (? to abandon): ";
   for (;;) {
     const std::string name = interactive::getFileName(prompt);
-    // A directory opens, but nothing can be read from it.
-    std::error_code ec;
-    if (!name.empty() && !std::filesystem::is_directory(name, ec)) {
+    if (isRegularFile(name)) {
       d_stream.reset(new std::ifstream(name, mode | std::ios_base::in));
-      if (d_stream->is_open()) return;
+      if (d_stream->is_open()) {
+        d_name = name;
+        return;
+      }
     }
     std::cout << "Failure opening file, try again." << std::endl;
   }

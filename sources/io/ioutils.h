@@ -3,6 +3,7 @@
 // and the sources of binary input, obtained by asking for a file name.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <iosfwd>
 #include <memory>
@@ -15,7 +16,7 @@ namespace kalvor {
 namespace ioutils {
 
 // The number of digits of a in base (at least 2): digits(0, 10) = 1.
-unsigned digits(ulong32 a, ulong32 base);
+unsigned digits(std::uint64_t a, ulong32 base);
 
 // Extracts white space (by isspace) from strm up to the next other
 // character or end of input. Returns strm.
@@ -30,14 +31,50 @@ std::ostream& foldLine(std::ostream& strm, const std::string& line,
                        const char* pre, const char* post, unsigned indent,
                        unsigned width);
 
+// Guards a file opened for writing on name, so that no partly written file
+// is left looking complete. commit() closes the stream and checks that
+// everything written reached the file; a failed commit, fail(), and the
+// destruction of a guard that was not committed close the stream and remove
+// the file. Only regular files are removed: a device or a FIFO named as
+// output is written to but left in place.
+class WriteGuard {
+ public:
+  // file is open on name; it must outlive the guard.
+  WriteGuard(std::ofstream& file, std::string name);
+  ~WriteGuard();
+
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
+
+  // Closes the stream. Throws std::runtime_error "cannot write " name ": "
+  // and the cause when a write or the close failed, after removing the file.
+  void commit();
+  // Closes the stream, removes the file and throws std::runtime_error
+  // "cannot write " name ": " cause; for a failure the writer found itself.
+  // An empty cause is taken from errno.
+  [[noreturn]] void fail(const std::string& cause = std::string());
+
+ private:
+  void discard();
+
+  std::ofstream* d_file;  // not owned; null once committed or discarded
+  std::string d_name;
+};
+
 // Where a listing goes: a new text file named by the user, or the standard
 // output when the answer is empty. Asks on construction; "?" throws
 // error::InputError. A file that cannot be opened is reported on stderr and
 // the name is asked again.
+//
+// The destructor closes a file and checks it (WriteGuard::commit), so a
+// failed write throws std::runtime_error naming the file when the object
+// goes out of scope at the end of a command; a file left because another
+// exception ends the command is removed instead. The standard output is
+// flushed and left to the command loop to check.
 class OutputFile {
  public:
   OutputFile();
-  ~OutputFile();
+  ~OutputFile() noexcept(false);
 
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -54,13 +91,17 @@ class OutputFile {
 
  private:
   std::unique_ptr<std::ofstream> d_file;  // null for the standard output
+  std::unique_ptr<WriteGuard> d_guard;    // guards d_file
   std::ostream* d_stream;                 // d_file's stream or std::cout
+  int d_uncaught;                         // exceptions in flight at creation
 };
 
 // A file to read, asked for until one opens: the prompt names the contents
 // wanted, "Give input file for " what " (? to abandon): ". "?" throws
-// error::InputError. While the name is asked for, the line editor completes
-// file names instead of command names.
+// error::InputError. Only regular files are taken: a directory, a device or
+// a FIFO (whose opening would wait for a writer) counts as a failure to
+// open. While the name is asked for, the line editor completes file names
+// instead of command names.
 class InputFile {
  public:
   InputFile(std::string what, std::ios_base::openmode mode);
@@ -70,9 +111,12 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   operator std::ifstream&() { return *d_stream; }
+  // The name the file was opened on.
+  const std::string& name() const { return d_name; }
 
  private:
   std::unique_ptr<std::ifstream> d_stream;
+  std::string d_name;
 };
 
 }  // namespace ioutils

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <readline/readline.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "error.h"
@@ -190,6 +193,80 @@ TEST(OutputFileTest, QuestionMarkAbandons) {
   EXPECT_THROW(ioutils::OutputFile(), error::InputError);
 }
 
+// The message of the std::runtime_error that f throws, or "" when none.
+template <typename F>
+std::string failure(F f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+bool exists(const std::string& path) {
+  return std::ifstream(path).is_open();
+}
+
+TEST(WriteGuardTest, AStreamThatFailsOnlyAtItsCloseIsReported) {
+  // A few bytes stay in the stream's buffer, so every write succeeds and
+  // only the close finds the device full.
+  std::ofstream out("/dev/full", std::ios_base::binary);
+  ioutils::WriteGuard guard(out, "/dev/full");
+  out << "block";
+  ASSERT_TRUE(out.good());
+  EXPECT_EQ("cannot write /dev/full: No space left on device",
+            failure([&] { guard.commit(); }));
+  EXPECT_TRUE(exists("/dev/full"));  // a device is never removed
+}
+
+TEST(WriteGuardTest, OnlyACommittedFileStays) {
+  TempDir dir;
+  const std::string kept = dir.file("kept"), dropped = dir.file("dropped"),
+                    failed = dir.file("failed");
+  {
+    std::ofstream out(kept);
+    ioutils::WriteGuard guard(out, kept);
+    out << "all of it";
+    guard.commit();
+  }
+  {
+    std::ofstream out(dropped);
+    ioutils::WriteGuard guard(out, dropped);
+    out << "half of it";
+  }
+  std::ofstream out(failed);
+  ioutils::WriteGuard guard(out, failed);
+  out << "some of it";
+  EXPECT_EQ("cannot write " + failed + ": Block too long",
+            failure([&] { guard.fail("Block too long"); }));
+  EXPECT_EQ("all of it", contents(kept));
+  EXPECT_FALSE(exists(dropped));
+  EXPECT_FALSE(exists(failed));
+}
+
+TEST(OutputFileTest, AFailedListingThrowsWhenItsFileIsClosed) {
+  ScriptedInput in("/dev/full\n");
+  EXPECT_EQ("cannot write /dev/full: No space left on device", failure([] {
+              ioutils::OutputFile file;
+              file << "listing" << std::endl;
+            }));
+}
+
+TEST(OutputFileTest, AListingEndedByAnotherFailureLeavesNoFile) {
+  TempDir dir;
+  const std::string path = dir.file("listing");
+  ScriptedInput in(path + "\n");
+  EXPECT_THROW(
+      {
+        ioutils::OutputFile file;
+        file << "the first lines" << std::endl;
+        throw std::bad_alloc();
+      },
+      std::bad_alloc);
+  EXPECT_FALSE(exists(path));
+}
+
 char* sentinelGenerator(const char*, int) { return nullptr; }
 void sentinelDisplay(char**, int, int) {}
 
@@ -210,15 +287,19 @@ TEST_F(HooksTest, InputFileAsksUntilAFileOpens) {
   TempDir dir;
   const std::string path = dir.file("data");
   std::ofstream(path) << "xyz";
+  // A FIFO would block the opening until a writer comes; a device is no
+  // file either.
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   ScriptedInput in("\n" + dir.file("nonexistent") + "\n" + dir.path() + "\n" +
-                   path + "\n");
+                   fifo + "\n/dev/null\n" + path + "\n");
   ::testing::internal::CaptureStdout();
   ioutils::InputFile file("block information",
                           std::ios_base::in | std::ios_base::binary);
-  EXPECT_EQ("Failure opening file, try again.\n"
-                "Failure opening file, try again.\n"
-                "Failure opening file, try again.\n",
-            ::testing::internal::GetCapturedStdout());
+  std::string failures;
+  for (int i = 0; i < 5; ++i) failures += "Failure opening file, try again.\n";
+  EXPECT_EQ(failures, ::testing::internal::GetCapturedStdout());
+  EXPECT_EQ(path, file.name());
   std::string s;
   static_cast<std::istream&>(file) >> s;
   EXPECT_EQ("xyz", s);
