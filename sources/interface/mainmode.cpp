@@ -134,7 +134,8 @@ void dual_kgb_f() {
   complexredgp::ComplexReductiveGroup dG(G, tags::DualTag());
   realredgp::RealReductiveGroup dG_R(dG, drf);
   dG_R.fillCartan();
-  std::cout << "dual kgbsize: " << dG_R.kgbSize() << std::endl;
+  std::cout << "dual kgbsize: " << dG_R.exactKgbSize() << std::endl;
+  dG_R.kgbSize();  // throws when too large
 
   ioutils::OutputFile file;
   const kgb::KGB kgb(dG_R, bitmap::BitMap());

@@ -109,10 +109,13 @@ void strongreal_f() {
 }
 
 // Enumerates the Cartan classes and prints the K\G/B size, the line that
-// comes before the output question of the K\G/B listings.
+// comes before the output question of the K\G/B listings. A set too large
+// for 32-bit element numbers is refused after its size is shown.
 void kgbSizeLine() {
-  currentRealGroup().fillCartan();
-  std::cout << "kgbsize: " << currentRealGroup().kgbSize() << std::endl;
+  realredgp::RealReductiveGroup& G_R = currentRealGroup();
+  G_R.fillCartan();
+  std::cout << "kgbsize: " << G_R.exactKgbSize() << std::endl;
+  G_R.kgbSize();  // throws when too large
 }
 
 void kgb_f() {

@@ -1,6 +1,7 @@
 #include "complexredgp_io.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -59,11 +60,12 @@ std::ostream& printBlockSizes(std::ostream& strm, const Interface& CI) {
   const size_t N = G.numRealForms();
   const size_t M = G.numDualRealForms();
 
-  matrix::Matrix<ulong32> sizes(N, M);
-  ulong32 largest = 0;
+  // Printed exactly, also where a block would be too large to build.
+  matrix::Matrix<std::uint64_t> sizes(N, M);
+  std::uint64_t largest = 0;
   for (size_t i = 0; i < N; ++i)
     for (size_t j = 0; j < M; ++j) {
-      sizes(i, j) = G.blockSize(I.out(i), D.out(j));
+      sizes(i, j) = G.exactBlockSize(I.out(i), D.out(j));
       largest = std::max(largest, sizes(i, j));
     }
   return prettyprint::printMatrix(strm, sizes,

@@ -124,6 +124,12 @@ std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<ulong32>& m,
   return printRows(strm, m, width);
 }
 
+std::ostream& printMatrix(std::ostream& strm,
+                          const matrix::Matrix<std::uint64_t>& m,
+                          unsigned long width) {
+  return printRows(strm, m, width);
+}
+
 std::ostream& printBasis(std::ostream& strm,
                          const std::vector<std::vector<int>>& b) {
   if (b.empty()) return strm;

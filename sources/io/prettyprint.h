@@ -3,6 +3,7 @@
 // stated, and returns the stream.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -44,6 +45,9 @@ std::ostream& prettyPrint(std::ostream& strm, const bitmap::BitMap& b,
 std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<int>& m,
                           unsigned long width);
 std::ostream& printMatrix(std::ostream& strm, const matrix::Matrix<ulong32>& m,
+                          unsigned long width);
+std::ostream& printMatrix(std::ostream& strm,
+                          const matrix::Matrix<std::uint64_t>& m,
                           unsigned long width);
 
 // "split: " a "; compact: " b "; complex: " c, the split, compact and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "bitvector.h"
@@ -17,20 +18,31 @@ namespace cartanset {
 
 namespace {
 
-typedef unsigned long long ulong64;
+typedef std::uint64_t ulong64;
+__extension__ typedef unsigned __int128 ulong128;
 
-// v itself; throws error::NumericOverflow when v does not fit in 32 bits.
-ulong64 fit32(ulong64 v) {
-  if (v > constants::ulongMax) throw error::NumericOverflow();
-  return v;
+// n, the size of a table of what; throws std::length_error when n elements
+// cannot be numbered in 32 bits.
+ulong32 tableSize(ulong64 n, const char* what) {
+  if (n > constants::ulongMax)
+    throw std::length_error(std::string(what) + " too large (" +
+                            std::to_string(n) + " elements; at most " +
+                            std::to_string(constants::ulongMax) + ")");
+  return static_cast<ulong32>(n);
 }
 
-// The exact value of an integer size, checked to fit in 32 bits.
+// v itself; throws error::NumericOverflow when v does not fit in 64 bits.
+ulong64 fit64(ulong128 v) {
+  if (v > ~ulong64(0)) throw error::NumericOverflow();
+  return static_cast<ulong64>(v);
+}
+
+// The exact value of an integer size.
 ulong64 exactValue(const size::SizeType<signed char>& s) {
   ulong64 v = 1;
   for (unsigned i = 0; i < size::PRIMES_MAX; ++i) {
     assert(s[i] >= 0);
-    for (int e = 0; e < s[i]; ++e) v = fit32(v * size::prime(i));
+    for (int e = 0; e < s[i]; ++e) v = fit64(ulong128(v) * size::prime(i));
   }
   return v;
 }
@@ -476,55 +488,82 @@ rootdata::RootSet CartanClassSet::noncompactPosRootSet(unsigned rf,
   return N;
 }
 
-// Sizes. Each term is below 2^32 * 2^16 * 2^16 only after the checks, so
-// every product is formed from factors that fit in 32 bits.
+// Sizes, computed exactly in 64 bits (fiber sizes are below 2^17, orbit
+// sizes below the order of the Weyl group).
 
-ulong32 CartanClassSet::KGB_size(unsigned rf,
-                                 const bitmap::BitMap& cartans) const {
+ulong64 CartanClassSet::exactKGBSize(unsigned rf,
+                                     const bitmap::BitMap& cartans) const {
+  ulong64 sum = 0;
+  for (bitmap::BitMap::iterator it = cartans.begin(); it != cartans.end();
+       ++it)
+    sum = fit64(sum + ulong128(orbitSize(*d_cartan[*it])) * fiberSize(rf, *it));
+  return sum;
+}
+
+ulong64 CartanClassSet::exactBlockSize(unsigned rf, unsigned drf,
+                                       const bitmap::BitMap& cartans) const {
   ulong64 sum = 0;
   for (bitmap::BitMap::iterator it = cartans.begin(); it != cartans.end();
        ++it) {
-    const ulong64 term = fit32(orbitSize(*d_cartan[*it]) * fiberSize(rf, *it));
-    sum = fit32(sum + term);
+    const ulong64 term =
+        fit64(ulong128(orbitSize(*d_cartan[*it])) * fiberSize(rf, *it));
+    sum = fit64(sum + ulong128(term) * dualFiberSize(drf, *it));
   }
-  return static_cast<ulong32>(sum);
+  return sum;
+}
+
+ulong32 CartanClassSet::KGB_size(unsigned rf,
+                                 const bitmap::BitMap& cartans) const {
+  return tableSize(exactKGBSize(rf, cartans), "K\\G/B");
 }
 
 ulong32 CartanClassSet::block_size(unsigned rf, unsigned drf,
                                    const bitmap::BitMap& cartans) const {
-  ulong64 sum = 0;
-  for (bitmap::BitMap::iterator it = cartans.begin(); it != cartans.end();
-       ++it) {
-    ulong64 term = fit32(orbitSize(*d_cartan[*it]) * fiberSize(rf, *it));
-    term = fit32(term * dualFiberSize(drf, *it));
-    sum = fit32(sum + term);
-  }
-  return static_cast<ulong32>(sum);
+  return tableSize(exactBlockSize(rf, drf, cartans), "block");
 }
 
 ulong32 CartanClassSet::numInvolutions() const {
   ulong64 sum = 0;
   for (const std::unique_ptr<cartanclass::CartanClass>& p : d_cartan)
-    sum = fit32(sum + orbitSize(*p));
-  return static_cast<ulong32>(sum);
+    sum = fit64(ulong128(sum) + orbitSize(*p));
+  return tableSize(sum, "set of twisted involutions");
 }
 
 ulong32 CartanClassSet::numInvolutions(const bitmap::BitMap& cartans) const {
   ulong64 sum = 0;
   for (bitmap::BitMap::iterator it = cartans.begin(); it != cartans.end();
        ++it)
-    sum = fit32(sum + orbitSize(*d_cartan[*it]));
-  return static_cast<ulong32>(sum);
+    sum = fit64(ulong128(sum) + orbitSize(*d_cartan[*it]));
+  return tableSize(sum, "set of twisted involutions");
 }
+
+namespace {
+
+// The classes that carry both rf and drf.
+bitmap::BitMap blockSupport(unsigned rf, unsigned drf,
+                            const CartanClassSet& cs) {
+  bitmap::BitMap b(cs.support(rf));
+  b &= cs.dualSupport(drf);
+  return b;
+}
+
+}  // namespace
 
 ulong32 kgbSize(unsigned rf, const CartanClassSet& cs) {
   return cs.KGB_size(rf, cs.support(rf));
 }
 
 ulong32 blockSize(unsigned rf, unsigned drf, const CartanClassSet& cs) {
-  bitmap::BitMap b(cs.support(rf));
-  b &= cs.dualSupport(drf);
-  return cs.block_size(rf, drf, b);
+  return cs.block_size(rf, drf, blockSupport(rf, drf, cs));
+}
+
+std::uint64_t exactKgbSize(unsigned rf, const CartanClassSet& cs) {
+  return cs.exactKGBSize(rf, cs.support(rf));
+}
+
+std::uint64_t exactBlockSize(unsigned rf, unsigned drf,
+                             const CartanClassSet& cs) {
+  return cs.exactBlockSize(rf, drf, blockSupport(rf, drf, cs));
 }
 
 // Decompositions of twisted involutions.

@@ -26,9 +26,12 @@
 //
 // Sizes (K\G/B, blocks, numbers of twisted involutions) are 32-bit numbers
 // that size tables elsewhere; a size that does not fit in 32 bits throws
-// error::NumericOverflow instead of wrapping.
+// std::length_error, whose message says what is too large and how large it
+// is, instead of wrapping. The exact sizes, for the listings that only print
+// them, are 64-bit.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -152,7 +155,7 @@ class CartanClassSet {
   rootdata::RootSet noncompactPosRootSet(unsigned rf, unsigned c) const;
 
   // Sizes, summed over the classes in increasing CartanNbr. Throw
-  // error::NumericOverflow when the exact value does not fit in 32 bits.
+  // std::length_error when the exact value does not fit in 32 bits.
 
   // The K\G/B elements of rf over the classes in cartans (all carrying rf).
   ulong32 KGB_size(unsigned rf, const bitmap::BitMap& cartans) const;
@@ -160,6 +163,11 @@ class CartanClassSet {
   // carrying rf and drf).
   ulong32 block_size(unsigned rf, unsigned drf,
                      const bitmap::BitMap& cartans) const;
+  // KGB_size and block_size exactly; error::NumericOverflow only beyond 64
+  // bits.
+  std::uint64_t exactKGBSize(unsigned rf, const bitmap::BitMap& cartans) const;
+  std::uint64_t exactBlockSize(unsigned rf, unsigned drf,
+                               const bitmap::BitMap& cartans) const;
   // The twisted involutions of all classes found, or of those in cartans.
   ulong32 numInvolutions() const;
   ulong32 numInvolutions(const bitmap::BitMap& cartans) const;
@@ -221,6 +229,11 @@ ulong32 kgbSize(unsigned rf, const CartanClassSet& cs);
 // block_size(rf, drf, support of rf intersected with the dual support of
 // drf): 0 when no class carries both.
 ulong32 blockSize(unsigned rf, unsigned drf, const CartanClassSet& cs);
+
+// kgbSize and blockSize exactly, for listings.
+std::uint64_t exactKgbSize(unsigned rf, const CartanClassSet& cs);
+std::uint64_t exactBlockSize(unsigned rf, unsigned drf,
+                             const CartanClassSet& cs);
 
 // Splits the twisted involution w of W (the Weyl group of rd) into Cayley
 // transforms and cross actions that build it from the identity: cayley :=

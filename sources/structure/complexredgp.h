@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -131,8 +132,8 @@ class ComplexReductiveGroup {
     return d_cartanSet->dualFiberSize(drf, c);
   }
 
-  // Sizes over the classes found so far; they throw error::NumericOverflow
-  // when the value does not fit in 32 bits.
+  // Sizes over the classes found so far; they throw std::length_error when
+  // the value does not fit in 32 bits.
 
   // The K\G/B size of rf.
   ulong32 kgbSize(unsigned rf) const {
@@ -141,6 +142,13 @@ class ComplexReductiveGroup {
   // The block size of (rf, drf), over the classes carrying both.
   ulong32 blockSize(unsigned rf, unsigned drf) const {
     return cartanset::blockSize(rf, drf, *d_cartanSet);
+  }
+  // The same two sizes exactly, for listings.
+  std::uint64_t exactKgbSize(unsigned rf) const {
+    return cartanset::exactKgbSize(rf, *d_cartanSet);
+  }
+  std::uint64_t exactBlockSize(unsigned rf, unsigned drf) const {
+    return cartanset::exactBlockSize(rf, drf, *d_cartanSet);
   }
   // The twisted involutions of all classes found, or of those in cartans.
   ulong32 numInvolutions() const { return d_cartanSet->numInvolutions(); }

@@ -14,6 +14,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 
 #include "bitmap.h"
 #include "cartanclass.h"
@@ -96,6 +97,9 @@ class RealReductiveGroup {
     return complexGroup().numInvolutions(cartanSet());
   }
   ulong32 kgbSize() const { return complexGroup().kgbSize(d_realForm); }
+  std::uint64_t exactKgbSize() const {
+    return complexGroup().exactKgbSize(d_realForm);
+  }
   // The most split class, or cartanset::UndefMostSplit while not found.
   ulong32 mostSplit() const { return complexGroup().mostSplit(d_realForm); }
   // The noncompact imaginary roots of the fundamental Cartan.

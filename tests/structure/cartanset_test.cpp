@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -291,6 +292,27 @@ TEST(CartanClassSetTest, BlockSizesAgreeWithTheDualInnerClass) {
   }
 }
 
+TEST(CartanClassSetTest, ExactBlockSizesBeyond32BitsAgreeWithTheDual) {
+  // Split B14 has blocks of more than 2^32 elements; the dual inner class
+  // (adjoint C14) finds the same sizes from its own classes.
+  const auto G = innerClass({{'B', 14}}, "s");
+  ComplexReductiveGroup dG(*G, tags::DualTag());
+  G->fillCartan(0);
+  dG.fillCartan(0);
+  std::uint64_t largest = 0;
+  for (unsigned rf = 0; rf < G->numRealForms(); ++rf)
+    for (unsigned drf = 0; drf < G->numDualRealForms(); ++drf) {
+      const std::uint64_t n = G->exactBlockSize(rf, drf);
+      EXPECT_EQ(n, dG.exactBlockSize(drf, rf)) << "rf " << rf << ", drf " << drf;
+      if (n <= 0xFFFFFFFFu)
+        EXPECT_EQ(G->blockSize(rf, drf), n);
+      else
+        EXPECT_THROW(G->blockSize(rf, drf), std::length_error);
+      largest = std::max(largest, n);
+    }
+  EXPECT_GT(largest, 0xFFFFFFFFu);
+}
+
 TEST(CartanClassSetTest, FillOrderChangesNumbersButNotClasses) {
   const std::vector<InnerClassCase> cases = {
       {{{'C', 3}}, "s", SC}, {{{'B', 4}}, "s", AD}, {{{'D', 5}}, "c", SC},
@@ -536,7 +558,7 @@ TEST(MakeRepresentativeTest, RefusesAGradingNoElementHas) {
 
 // Sizes and their limits.
 
-TEST(CartanClassSetTest, SizesBeyond32BitsThrow) {
+TEST(CartanClassSetTest, SizesBeyond32BitsAreExactOrRefused) {
   // Real form 1 of C16 has 9 Cartan classes and more than 2^32 K\G/B
   // elements; the twisted involutions of its classes just fit.
   const auto G = innerClass({{'C', 16}}, "s");
@@ -552,8 +574,9 @@ TEST(CartanClassSetTest, SizesBeyond32BitsThrow) {
   }
   ASSERT_GT(kgb, 0xFFFFFFFFull);
   ASSERT_LE(involutions, 0xFFFFFFFFull);
-  EXPECT_THROW(G->kgbSize(1), error::NumericOverflow);
-  EXPECT_THROW(cs.KGB_size(1, cs.support(1)), error::NumericOverflow);
+  EXPECT_THROW(G->kgbSize(1), std::length_error);
+  EXPECT_THROW(cs.KGB_size(1, cs.support(1)), std::length_error);
+  EXPECT_EQ(G->exactKgbSize(1), kgb);
   EXPECT_EQ(G->numInvolutions(G->cartanSet(1)), involutions);
   EXPECT_EQ(cs.KGB_size(1, bitmap::BitMap(cs.size())), 0u);
 }
