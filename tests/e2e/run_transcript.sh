@@ -4,10 +4,26 @@
 # Expected results sit beside the script: SCRIPT.out (standard output),
 # SCRIPT.err (standard error, optional) and SCRIPT.status (exit status,
 # optional, default 0). The build-date line of the banner is masked.
+#
+# Optional companions:
+#   SCRIPT.setup   bash commands run first in the working directory, where
+#                  the program runs too (to make the files a script reads);
+#                  put8 and put32 write little-endian numbers to stdout.
+#   SCRIPT.limits  arguments of ulimit applied to the program alone, such
+#                  as "-v 200000". With KALVOR_E2E_NO_LIMITS set (a
+#                  sanitizer build, whose shadow memory needs the address
+#                  space) the transcript is skipped with status 77.
 set -u
 program=$1
 script=$2
 base=${script%.in}
+
+limits=""
+if [ -f "$base.limits" ]; then
+  [ -n "${KALVOR_E2E_NO_LIMITS:-}" ] && { echo "skipped: resource limits"; exit 77; }
+  limits=$(cat "$base.limits")
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,9 +33,26 @@ export INPUTRC=/dev/null TERM=xterm
 unset COLUMNS LINES
 
 mask() { sed -E 's/^Build date: .*$/Build date: <masked>/'; }
+put8() { local o; printf -v o '\\%03o' $(($1 & 255)); printf "$o"; }
+put32() {
+  local v=$1 o s=""
+  for _ in 1 2 3 4; do
+    printf -v o '\\%03o' $((v & 255)); s+=$o; v=$((v >> 8))
+  done
+  printf "$s"
+}
 
 cd "$work"
-"$program" <"$script" >stdout 2>stderr
+if [ -f "$base.setup" ]; then
+  # shellcheck source=/dev/null
+  source "$base.setup" || { echo "setup of $base failed"; exit 1; }
+fi
+if [ -n "$limits" ]; then
+  # shellcheck disable=SC2086
+  (ulimit $limits && exec "$program") <"$script" >stdout 2>stderr
+else
+  "$program" <"$script" >stdout 2>stderr
+fi
 status=$?
 
 fail=0
