@@ -199,17 +199,28 @@ void writeChecked(ioutils::WriteGuard& guard, Write write) {
   guard.commit();
 }
 
-void blockwrite_f() {
-  std::ofstream out;
+// A binary output file asked for with prompt, guarded from its opening
+// on; none when the answer was empty.
+struct BinaryOutput {
+  std::ofstream stream;
   std::string name;
-  if (!interactive::open_binary_file(out, "File name for block output: ",
-                                     name)) {
+  std::optional<ioutils::WriteGuard> guard;
+
+  explicit BinaryOutput(const char* prompt) {
+    if (interactive::open_binary_file(stream, prompt, name))
+      guard.emplace(stream, name);
+  }
+};
+
+void blockwrite_f() {
+  BinaryOutput out("File name for block output: ");
+  if (!out.guard) {
     std::cout << "No file written.\n";
     return;
   }
-  ioutils::WriteGuard guard(out, name);  // removes the file should all fail
   const blocks::Block& block = currentBlock();
-  writeChecked(guard, [&] { filekl::write_block_file(block, out); });
+  writeChecked(*out.guard,
+               [&] { filekl::write_block_file(block, out.stream); });
   std::cout << "Binary file written.\n" << std::endl;
 }
 
@@ -245,19 +256,6 @@ void primkl_f() {
        << std::endl;
   kl_io::printPrimitiveKL(file, klc);
 }
-
-// A binary output file asked for with prompt, guarded from its opening
-// on; none when the answer was empty.
-struct BinaryOutput {
-  std::ofstream stream;
-  std::string name;
-  std::optional<ioutils::WriteGuard> guard;
-
-  explicit BinaryOutput(const char* prompt) {
-    if (interactive::open_binary_file(stream, prompt, name))
-      guard.emplace(stream, name);
-  }
-};
 
 // writeChecked announced by "Writing " what "... ": "Done." ends the line
 // once the file is checked, a bare line end when the writing failed.
