@@ -650,9 +650,8 @@ void makeHasse(Hasse& hasse, const KGB& kgb) {
       }
     }
     // Two ascents through s may lead to the same element (the Cayley
-    // transform of a cross pair); it is listed once.
+    // transform of a cross pair); it is then listed twice.
     std::sort(h.begin(), h.end());
-    h.erase(std::unique(h.begin(), h.end()), h.end());
   }
 }
 

@@ -109,16 +109,13 @@ void checkInvariants(const KGB& kgb, bool full) {
   EXPECT_EQ(covered, n);
 }
 
-// Strictly increasing lists (a cover is listed once, also where two
-// ascents lead to it, as in SL(4,R)) of elements one length down.
+// Ascending lists (a cover that two ascents lead to is listed twice, as in
+// SL(4,R)) of elements one length down.
 void checkDiagram(const KGB& kgb) {
   const bruhat::BruhatOrder::Hasse& h = kgb.bruhatOrder().hasse();
   ASSERT_EQ(h.size(), kgb.size());
   for (KGBElt x = 0; x < h.size(); ++x) {
-    EXPECT_TRUE(std::adjacent_find(h[x].begin(), h[x].end(),
-                                   std::greater_equal<ulong32>()) ==
-                h[x].end())
-        << x;
+    EXPECT_TRUE(std::is_sorted(h[x].begin(), h[x].end())) << x;
     for (const ulong32 y : h[x]) EXPECT_EQ(kgb.length(y) + 1, kgb.length(x));
   }
 }
@@ -443,6 +440,58 @@ TEST(KGBBruhatTest, ComplexGroupsGiveTheBruhatOrderOfW) {
     const ulong32 m = c.second;
     EXPECT_EQ(covers, 4 * m - 4);
     EXPECT_EQ(poset::n_comparable_from_Hasse(h), 1 + 2 * m * m);
+  }
+}
+
+// Lines of split forms worked out by hand from the construction: the first
+// descent s of x, the list of one element z0 below x along s, and the
+// ascents through s of z0's list. The Cayley transforms of the two elements
+// of a cross pair coincide, so an entry can come twice; it stays twice, and
+// the comparable pairs are those of the order all the same.
+TEST(KGBBruhatTest, CoversReachedTwiceAreListedTwice) {
+  typedef std::vector<ulong32> List;
+  struct Case {
+    InnerClassCase group;  // the split form is the quasisplit one
+    ulong32 size;
+    std::vector<std::pair<KGBElt, List>> lines;
+    unsigned long long pairs;
+  };
+  const std::vector<Case> cases = {
+      // SL(4,R): 2 covers its inverse Cayley transforms 0, 1 (s2 real); 5
+      // and 9 add the ascents of 2 and 5 through their complex descents s3,
+      // s2; 12 is the Cayley transform through s1 of 9 and of the cross
+      // pair 7, 8 of 9's list, whose ascent through s1 is 11 for both.
+      {{{{'A', 3}}, "s", SC},
+       13,
+       {{2, {0, 1}}, {5, {2, 3, 4}}, {9, {5, 7, 8}}, {12, {9, 10, 11, 11}}},
+       70},
+      // SO(4,3): 10, 12, 19, 27, 32, 33 each descend to the one before
+      // (s3 real, s1 real, s2, s3, s2 complex, s1 real); 33's list gets the
+      // common Cayley transform 30 of the cross pair 28, 29.
+      {{{{'B', 3}}, "s", SC},
+       34,
+       {{10, {0, 3}},
+        {12, {6, 7, 10, 11}},
+        {19, {12, 13, 14, 15, 16}},
+        {27, {19, 20, 23, 24}},
+        {32, {27, 28, 29}},
+        {33, {30, 30, 31, 32}}},
+       388},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fixtures::name(c.group));
+    const auto G = fixtures::make(c.group);
+    RealReductiveGroup G_R(*G, G->quasisplit());
+    G_R.fillCartan();
+    KGB kgb(G_R, allClasses);
+    ASSERT_EQ(kgb.size(), c.size);
+    kgb.fillBruhat();
+    const bruhat::BruhatOrder::Hasse& h = kgb.bruhatOrder().hasse();
+    for (const auto& line : c.lines)
+      EXPECT_EQ(h[line.first], line.second) << "element " << line.first;
+    EXPECT_EQ(poset::n_comparable_from_Hasse(h), c.pairs);
+    kgb.bruhatOrder().fillPoset();
+    EXPECT_EQ(kgb.bruhatOrder().poset().n_comparable(), c.pairs);
   }
 }
 

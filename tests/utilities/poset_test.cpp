@@ -68,6 +68,17 @@ TEST(Poset, ChainFromItsHasseLists) {
   EXPECT_EQ(listsOf(g), chain);
 }
 
+TEST(Poset, RepeatedEntriesOfAHasseListChangeNothing) {
+  // 0 < 2 < 3 and 1 < 3; the K\G/B lists name a cover twice where two
+  // ascents reach it.
+  const Lists once = {{}, {}, {0}, {1, 2}};
+  const Lists twice = {{}, {}, {0, 0}, {1, 1, 2, 2}};
+  EXPECT_EQ(poset::n_comparable_from_Hasse(twice), 8u);
+  EXPECT_EQ(belowSets(poset::Poset(twice)), (Lists{{}, {}, {0}, {0, 1, 2}}));
+  const poset::SymmetricPoset a(once), b(twice);
+  for (ulong32 x = 0; x < 4; ++x) EXPECT_EQ(members(b.row(x)), members(a.row(x))) << x;
+}
+
 TEST(Poset, CountBeyond32Bits) {
   // A chain of n elements has n (n + 1) / 2 comparable pairs: 5000050000
   // for n = 100000, more than 2^32.
