@@ -13,6 +13,7 @@
 #include "complexredgp.h"
 #include "error.h"
 #include "matrix.h"
+#include "partition.h"
 #include "poset.h"
 #include "realredgp.h"
 #include "rootdata.h"
@@ -306,15 +307,25 @@ struct ElementKey {
 // of an element is its number in generation order.
 class KGBHelp {
  public:
+  // A way to find the seed over a class c for a real form rf.
+  typedef tits::TitsElt (KGBHelp::*Seed)(ulong32 rf, ulong32 c) const;
+
   // The full set of G_R: one seed, the identity.
   explicit KGBHelp(realredgp::RealReductiveGroup& G_R);
-  // The set over the classes in cartans: one seed per minimal class.
-  KGBHelp(realredgp::RealReductiveGroup& G_R, const bitmap::BitMap& cartans);
+  // The set over the classes in cartans: one seed per minimal class, found
+  // by seed.
+  KGBHelp(realredgp::RealReductiveGroup& G_R, const bitmap::BitMap& cartans,
+          Seed seed = &KGBHelp::grading_seed);
 
   KGBHelp(const KGBHelp&) = delete;
   KGBHelp& operator=(const KGBHelp&) = delete;
 
   ulong32 numElements() const { return static_cast<ulong32>(d_pool.size()); }
+
+  // Closes the seeds under cross actions and Cayley transforms, breadth
+  // first: elements appended during the walk are visited too, so the
+  // creation order is the generation order.
+  void fill();
 
   // Fills the cross actions of x not yet known, with the statuses and
   // descents they decide, appending new elements.
@@ -330,6 +341,32 @@ class KGBHelp {
                         std::vector<weyl::WeylElt>& involutions,
                         std::vector<KGBInfo>& info);
 
+  // Whether the imaginary root alpha is noncompact for a.
+  bool grading(tits::TitsElt a, rootdata::RootNbr alpha) const;
+  // The seed over class c for real form rf, with a reduced torus part: the
+  // torus part solves for the grading of rf on the simple imaginary roots.
+  tits::TitsElt grading_seed(ulong32 rf, ulong32 c) const;
+
+  // Two other seeds over class c, which the constructions do not use; they
+  // need the small set's base data (members d_fiberElt to d_compactRoots).
+  // The lift of the FiberElt of rf's local weak form in c's fiber, times
+  // sigma_(w_c).
+  tits::TitsElt naive_seed(ulong32 rf, ulong32 c) const;
+  // A FiberElt of the fundamental fiber in the helper's strong real form at
+  // which the Cayley roots of w_c, carried back, are noncompact, moved along
+  // the involution expression of w_c. rf is not read.
+  tits::TitsElt backtrack_seed(ulong32 rf, ulong32 c) const;
+  // Whether the root alpha is compact at the torus part t of the
+  // fundamental fiber, measured from the base of the helper's square class.
+  bool is_compact(const TorusPart& t, rootdata::RootNbr alpha) const;
+
+  // For the seed check: whether every element of other is one of this
+  // helper's (over the same classes), and the real form whose grading of
+  // the simple imaginary roots of class c is that of a (the number of real
+  // forms when there is none).
+  bool holds(const KGBHelp& other) const;
+  ulong32 realFormOf(const tits::TitsElt& a, ulong32 c) const;
+
  private:
   KGBHelp(realredgp::RealReductiveGroup& G_R, const bitmap::BitMap& cartans,
           RankFlags offset, ulong32 expected);
@@ -339,10 +376,10 @@ class KGBHelp {
   KGBElt lookup(ulong32 k, TorusWord t, ulong32 l);
   // b := sigma_s^-1 . b . sigma_twist(s), corrected by the grading offset.
   void crossAct(weyl::Generator s, tits::TitsElt& b) const;
-  // Whether the imaginary root alpha is noncompact for a.
-  bool grading(tits::TitsElt a, rootdata::RootNbr alpha) const;
-  // The seed over class c for real form rf, with a reduced torus part.
-  tits::TitsElt grading_seed(ulong32 rf, ulong32 c) const;
+  // a with its torus part reduced modulo the subspace of its involution.
+  void reduce(tits::TitsElt& a) const;
+  // The position of rf in the real-form labels of class c.
+  ulong32 localForm(ulong32 rf, ulong32 c) const;
 
   ulong32 d_rank;
   const tits::TitsGroup* d_titsGroup;  // not owned
@@ -352,6 +389,11 @@ class KGBHelp {
   std::vector<ElementKey> d_pool;
   hashtable::HashTable<ElementKey, ulong32> d_table;
   const complexredgp::ComplexReductiveGroup* d_G;  // not owned
+  // The strong representative of the real form in the fundamental fiber,
+  // and the compact roots at the base of its square class (small set only).
+  unsigned short d_fiberElt;
+  unsigned short d_squareClass;
+  rootdata::RootSet d_compactRoots;
   RankFlags d_offset;
   Reflections d_reflections;
   FiberData d_fiberData;
@@ -363,14 +405,33 @@ RankFlags grading_offset_for(const realredgp::RealReductiveGroup& G_R) {
                                       G_R.rootDatum().simpleRootList());
 }
 
+// The base of square class csc of the fiber f: the representative of its
+// lowest weak real form.
+cartanclass::AdjointFiberElt squareClassBase(const cartanclass::Fiber& f,
+                                             unsigned short csc) {
+  return f.weakReal().classRep(f.realFormPartition().classRep(csc));
+}
+
 // The simple roots noncompact at the base of square class csc of the
-// fundamental fiber: the representative of its lowest weak real form.
+// fundamental fiber.
 RankFlags square_class_grading_offset(
     const complexredgp::ComplexReductiveGroup& G, unsigned short csc) {
   const cartanclass::Fiber& f = G.fundamental();
-  const ulong32 x = f.weakReal().classRep(f.realFormPartition().classRep(csc));
-  return cartanclass::restrictGrading(f.noncompactRoots(x),
-                                      G.rootDatum().simpleRootList());
+  return cartanclass::restrictGrading(
+      f.noncompactRoots(squareClassBase(f, csc)),
+      G.rootDatum().simpleRootList());
+}
+
+// The torus part that the FiberElt y of f stands for: the sum of the basis
+// vectors of the fiber group's space that its coordinates select.
+TorusPart fiberTorusPart(const cartanclass::Fiber& f,
+                         cartanclass::FiberElt y) {
+  const cartanclass::FiberGroup& fg = f.fiberGroup();
+  TorusPart c(bitset::BitSet<RANK_MAX>(y), fg.dimension());
+  c.unslice(fg.relSupport(), fg.space().dimension());
+  TorusPart t(fg.space().rank());
+  bitvector::combination(t, fg.space().basis(), c.data());
+  return t;
 }
 
 RankFlags smallSetOffset(const realredgp::RealReductiveGroup& G_R) {
@@ -391,6 +452,8 @@ KGBHelp::KGBHelp(realredgp::RealReductiveGroup& G_R,
       d_cayley(d_rank),
       d_table(d_pool),
       d_G(&G_R.complexGroup()),
+      d_fiberElt(0),
+      d_squareClass(0),
       d_offset(offset),
       d_reflections(G_R.titsGroup()),
       d_fiberData(G_R.complexGroup(), d_reflections, cartans) {
@@ -407,15 +470,29 @@ KGBHelp::KGBHelp(realredgp::RealReductiveGroup& G_R)
 }
 
 KGBHelp::KGBHelp(realredgp::RealReductiveGroup& G_R,
-                 const bitmap::BitMap& cartans)
+                 const bitmap::BitMap& cartans, Seed seed)
     : KGBHelp(G_R, cartans, smallSetOffset(G_R),
               G_R.complexGroup().cartanClassSet().KGB_size(G_R.realForm(),
                                                            cartans)) {
+  const cartanclass::Fiber& f = d_G->fundamental();
+  const cartanclass::StrongRealFormRep& srf =
+      f.strongRepresentative(static_cast<unsigned short>(G_R.realForm()));
+  d_fiberElt = srf.first;
+  d_squareClass = srf.second;
+  d_compactRoots = f.compactRoots(squareClassBase(f, d_squareClass));
+
   const weyl::WeylGroup& W = d_titsGroup->weylGroup();
   for (const ulong32 c : d_G->cartanOrdering().minima(cartans)) {
-    const tits::TitsElt x = grading_seed(G_R.realForm(), c);
+    const tits::TitsElt x = (this->*seed)(G_R.realForm(), c);
     lookup(d_fiberData.index(x.weylPart()), wordOf(x.torusPart()),
            W.involutionLength(x.weylPart()));
+  }
+}
+
+void KGBHelp::fill() {
+  for (KGBElt x = 0; x < numElements(); ++x) {
+    cross_extend(x);
+    cayleyExtend(x);
   }
 }
 
@@ -536,11 +613,99 @@ tits::TitsElt KGBHelp::grading_seed(ulong32 rf, ulong32 c) const {
   bitvector::firstSolution(t, eqns);  // solvable for a class of rf
 
   x.torusPart() += t;
-  const ulong32 k = d_fiberData.index(x.weylPart());
-  x.torusPart() = TorusPart(
-      bitset::BitSet<RANK_MAX>(d_fiberData.reduce(wordOf(x.torusPart()), k)),
-      d_titsGroup->rank());
+  reduce(x);
   return x;
+}
+
+tits::TitsElt KGBHelp::naive_seed(ulong32 rf, ulong32 c) const {
+  const cartanclass::Fiber& F = d_G->cartan(c).fiber();
+  const cartanclass::FiberElt y =
+      F.strongRepresentative(static_cast<unsigned short>(localForm(rf, c)))
+          .first;
+  tits::TitsElt x = d_titsGroup->prod(
+      tits::TitsElt(fiberTorusPart(F, y), weyl::Identity),
+      tits::TitsElt(d_titsGroup->rank(), d_G->twistedInvolution(c)));
+  reduce(x);
+  return x;
+}
+
+tits::TitsElt KGBHelp::backtrack_seed(ulong32, ulong32 c) const {
+  const rootdata::RootDatum& rd = d_G->rootDatum();
+  const weyl::WeylGroup& W = d_titsGroup->weylGroup();
+  const weyl::WeylElt& wc = d_G->twistedInvolution(c);
+
+  rootdata::RootList cayley;
+  weyl::WeylWord cross;
+  cartanset::cayley_and_cross_part(cayley, cross, wc, rd, W);
+  for (std::size_t i = cross.size(); i-- > 0;)  // the last cross action first
+    for (rootdata::RootNbr& alpha : cayley)
+      alpha = rd.simpleRootPermutation(cross[i])[alpha];
+
+  // The first FiberElt of the helper's strong real form at which every
+  // carried-back Cayley root is noncompact.
+  const cartanclass::Fiber& f = d_G->fundamental();
+  const partition::Partition& strong = f.strongReal(d_squareClass);
+  tits::TitsElt x(d_titsGroup->rank());
+  for (cartanclass::FiberElt y = 0; y < f.fiberSize(); ++y) {
+    if (strong(y) != strong(d_fiberElt)) continue;
+    const TorusPart t = fiberTorusPart(f, y);
+    if (std::none_of(cayley.begin(), cayley.end(),
+                     [&](rootdata::RootNbr alpha) {
+                       return is_compact(t, alpha);
+                     })) {
+      x.torusPart() = t;
+      break;
+    }
+  }
+
+  // The steps of the expression rebuild w_c from the identity, last first:
+  // ~s a cross action, s a Cayley transform.
+  const std::vector<signed char> expr = W.involution_expr(wc);
+  for (std::size_t i = expr.size(); i-- > 0;)
+    if (expr[i] < 0)
+      crossAct(static_cast<weyl::Generator>(~expr[i]), x);
+    else
+      d_titsGroup->sigma_mult(static_cast<weyl::Generator>(expr[i]), x);
+  reduce(x);
+  return x;
+}
+
+bool KGBHelp::is_compact(const TorusPart& t, rootdata::RootNbr alpha) const {
+  const TorusPart root(d_G->rootDatum().root(alpha));
+  return d_compactRoots.isElement(alpha) != bitvector::scalarProduct(t, root);
+}
+
+void KGBHelp::reduce(tits::TitsElt& a) const {
+  const ulong32 k = d_fiberData.index(a.weylPart());
+  a.torusPart() = TorusPart(
+      bitset::BitSet<RANK_MAX>(d_fiberData.reduce(wordOf(a.torusPart()), k)),
+      d_titsGroup->rank());
+}
+
+bool KGBHelp::holds(const KGBHelp& other) const {
+  return std::all_of(other.d_pool.begin(), other.d_pool.end(),
+                     [this](const ElementKey& e) {
+                       return d_table.find(e) != d_table.empty;
+                     });
+}
+
+ulong32 KGBHelp::realFormOf(const tits::TitsElt& a, ulong32 c) const {
+  const cartanclass::Fiber& F = d_G->cartan(c).fiber();
+  const rootdata::RootList& si = F.simpleImaginary();
+  RankFlags g;
+  for (ulong32 i = 0; i < si.size(); ++i)
+    if (grading(a, si[i])) g.set(i);
+  try {
+    return d_G->realFormLabels(c)[F.weakReal()(F.gradingRep(g))];
+  } catch (const std::runtime_error&) {  // no adjoint fiber element has g
+    return static_cast<ulong32>(d_G->numRealForms());
+  }
+}
+
+ulong32 KGBHelp::localForm(ulong32 rf, ulong32 c) const {
+  const std::vector<ulong32>& labels = d_G->realFormLabels(c);
+  return static_cast<ulong32>(std::find(labels.begin(), labels.end(), rf) -
+                              labels.begin());
 }
 
 ulong32 KGBHelp::export_tables(std::vector<std::vector<KGBElt>>& cross,
@@ -655,7 +820,41 @@ void makeHasse(Hasse& hasse, const KGB& kgb) {
   }
 }
 
+// The classes of G_R's real form at or above c in the Cartan order.
+bitmap::BitMap classesFrom(const realredgp::RealReductiveGroup& G_R,
+                           ulong32 c) {
+  bitmap::BitMap result(G_R.cartanSet());
+  for (const bitmap::BitMap::iterator::value_type d : G_R.cartanSet())
+    if (d != c && !G_R.cartanOrdering().lessThan(c, d)) result.erase(d);
+  return result;
+}
+
 }  // namespace
+
+SeedAgreement compareSeeds(realredgp::RealReductiveGroup& G_R, ulong32 c,
+                           AlternativeSeed method) {
+  const KGBHelp::Seed seed = method == AlternativeSeed::Naive
+                                 ? &KGBHelp::naive_seed
+                                 : &KGBHelp::backtrack_seed;
+  const bitmap::BitMap cartans = classesFrom(G_R, c);
+  KGBHelp reference(G_R, cartans);
+  reference.fill();
+
+  SeedAgreement result{false, false, false};
+  const tits::TitsElt x = (reference.*seed)(G_R.realForm(), c);
+  result.cartan = x.weylPart() == G_R.complexGroup().twistedInvolution(c);
+  if (!result.cartan) return result;
+  result.realForm = reference.realFormOf(x, c) == G_R.realForm();
+  try {
+    KGBHelp other(G_R, cartans, seed);
+    other.fill();
+    result.set = other.numElements() == reference.numElements() &&
+                 reference.holds(other);
+  } catch (const std::logic_error&) {
+    // A Cayley transform left the classes of the real form.
+  }
+  return result;
+}
 
 KGB::KGB(realredgp::RealReductiveGroup& G_R, const bitmap::BitMap& cartans)
     : d_rank(static_cast<ulong32>(G_R.semisimpleRank())),
@@ -665,11 +864,7 @@ KGB::KGB(realredgp::RealReductiveGroup& G_R, const bitmap::BitMap& cartans)
   const bool full = cartans.size() == 0;
   {
     KGBHelp help = full ? KGBHelp(G_R) : KGBHelp(G_R, cartans);
-    // Breadth first: elements appended during the walk are visited too.
-    for (KGBElt x = 0; x < help.numElements(); ++x) {
-      help.cross_extend(x);
-      help.cayleyExtend(x);
-    }
+    help.fill();
     help.export_tables(d_cross, d_cayley, d_involution, d_info);
   }
   fillTauPackets(full ? G_R.numInvolutions()

@@ -130,5 +130,26 @@ class KGB {
   const weyl::WeylGroup* d_weylGroup;  // not owned: the real group's
 };
 
+// A consistency check of the construction, for tests. The construction
+// seeds a Cartan class c of a real form with a Tits element whose torus part
+// solves for the grading of the real form on the imaginary roots. Two other
+// seeds are built only for this check: the lift of the real form's FiberElt
+// in c's fiber (Naive), and an element of the fundamental fiber carried
+// along the Cayley transforms and cross actions that build the involution
+// of c (Backtrack).
+enum class AlternativeSeed { Naive, Backtrack };
+
+struct SeedAgreement {
+  bool cartan;    // the seed lies over the canonical twisted involution of c
+  bool realForm;  // its grading of c's imaginary roots is one of the form
+  bool set;       // it generates the same set as the construction's seed
+};
+
+// Compares the alternative seed over class c with the construction's, both
+// over the classes of G_R's real form at or above c. c must be a class of
+// the real form, whose Cartan classes must be enumerated (fillCartan).
+SeedAgreement compareSeeds(realredgp::RealReductiveGroup& G_R, ulong32 c,
+                           AlternativeSeed method);
+
 }  // namespace kgb
 }  // namespace kalvor

@@ -372,6 +372,74 @@ TEST(KGBTest, SmallSetsOverSelectedClasses) {
   }
 }
 
+// The seeds of the two other constructions over every class of every real
+// form, against the construction's own: they agree except as listed.
+TEST(KGBTest, AlternativeSeedsAgainstTheConstruction) {
+  using kgb::AlternativeSeed;
+  struct Difference {
+    std::string group;
+    unsigned realForm;
+    ulong32 cartan;
+    AlternativeSeed method;
+    bool realFormAgrees;  // the class always does
+  };
+  // The naive seed measures the FiberElt from the base of c's own fiber,
+  // not from the base of the square class: off the fundamental class a form
+  // other than the quasisplit one gets the grading of the quasisplit form
+  // or of no form at all. Where only the set differs, the two seeds belong
+  // to the same weak real form but generate disjoint sets of one size.
+  const std::vector<Difference> differences = {
+      {"B3 s sc", 1, 1, AlternativeSeed::Naive, false},  // so(5,2)
+      {"B3 s sc", 1, 2, AlternativeSeed::Naive, false},
+      {"B3 s sc", 1, 4, AlternativeSeed::Naive, false},
+      {"B3 s sc", 2, 2, AlternativeSeed::Naive, false},  // so(6,1)
+      {"C3 s sc", 1, 2, AlternativeSeed::Naive, false},  // sp(2,1)
+      {"C3 s sc", 1, 2, AlternativeSeed::Backtrack, true},
+      {"D4 s sc", 1, 1, AlternativeSeed::Naive, false},  // so(6,2)
+      {"D4 s sc", 1, 4, AlternativeSeed::Naive, false},
+      {"D4 s sc", 2, 1, AlternativeSeed::Naive, false},  // so*(8)[0,1]
+      {"D4 s sc", 2, 3, AlternativeSeed::Naive, false},
+      {"D4 s sc", 2, 3, AlternativeSeed::Backtrack, true},
+      {"D4 s sc", 3, 2, AlternativeSeed::Naive, false},  // so*(8)[1,0]
+      {"A4 c sc", 1, 1, AlternativeSeed::Naive, true},   // su(4,1)
+      {"A4 c sc", 1, 1, AlternativeSeed::Backtrack, true},
+  };
+  const std::vector<InnerClassCase> groups = {
+      {{{'A', 3}}, "s", SC}, {{{'B', 3}}, "s", SC}, {{{'C', 3}}, "s", SC},
+      {{{'G', 2}}, "s", SC}, {{{'D', 4}}, "s", SC}, {{{'F', 4}}, "s", SC},
+      {{{'A', 4}}, "c", SC},
+  };
+  unsigned differing = 0;
+  for (const InnerClassCase& c : groups) {
+    const std::string group = fixtures::name(c);
+    const auto G = fixtures::make(c);
+    for (unsigned rf = 0; rf < G->numRealForms(); ++rf) {
+      RealReductiveGroup G_R(*G, rf);
+      G_R.fillCartan();
+      for (const bitmap::BitMap::iterator::value_type k : G_R.cartanSet())
+        for (const AlternativeSeed m :
+             {AlternativeSeed::Naive, AlternativeSeed::Backtrack}) {
+          SCOPED_TRACE(group + ", real form " + std::to_string(rf) +
+                       ", class " + std::to_string(k) +
+                       (m == AlternativeSeed::Naive ? ", naive"
+                                                    : ", backtrack"));
+          const auto d = std::find_if(
+              differences.begin(), differences.end(), [&](const Difference& e) {
+                return e.group == group && e.realForm == rf &&
+                       e.cartan == k && e.method == m;
+              });
+          const bool listed = d != differences.end();
+          differing += listed;
+          const kgb::SeedAgreement a = kgb::compareSeeds(G_R, k, m);
+          EXPECT_TRUE(a.cartan);
+          EXPECT_EQ(a.realForm, !listed || d->realFormAgrees);
+          EXPECT_EQ(a.set, !listed);
+        }
+    }
+  }
+  EXPECT_EQ(differing, differences.size());  // every listed case was met
+}
+
 TEST(KGBTest, TauPacketOfAnElementThatIsNoInvolution) {
   // The twist of the compact inner class of A2 is trivial.
   const auto G = fixtures::innerClass({{'A', 2}}, "c", SC);
