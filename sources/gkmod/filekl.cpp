@@ -25,39 +25,48 @@ namespace {
 
 constexpr BlockElt UndefElt = constants::ulongMax;
 
-[[noreturn]] void refuse(const char* msg) { throw std::runtime_error(msg); }
+constexpr FileKind BlockFile = FileKind::Block;
+constexpr FileKind MatrixFile = FileKind::Matrix;
+constexpr FileKind PolynomialFile = FileKind::Polynomial;
+constexpr FileKind ProgressFile = FileKind::Progress;
 
-// As refuse, after the row number on its own line on std::cerr.
+[[noreturn]] void refuse(FileKind kind, const char* msg) {
+  throw ReadError(kind, msg);
+}
+
+// A refusal of the matrix file after the row number on its own line on
+// std::cerr.
 [[noreturn]] void refuseRow(BlockElt y, const char* msg) {
   std::cerr << y << std::endl;
-  refuse(msg);
+  refuse(MatrixFile, msg);
 }
 
 // The length of the file in, which is left at offset 0 with a clear state.
-std::uint64_t fileLength(std::istream& in) {
+std::uint64_t fileLength(std::istream& in, FileKind kind) {
   in.clear();
   in.seekg(0, std::ios_base::end);
   const std::streamoff length = in.tellg();
-  if (!in || length < 0) refuse("Binary input file cannot be measured");
+  if (!in || length < 0) refuse(kind, "Binary input file cannot be measured");
   in.seekg(0);
   return static_cast<std::uint64_t>(length);
 }
 
 // n little-endian bytes at the current position. The callers have checked
 // that they lie in the file, so a short read means the file changed.
-std::uint64_t readBytes(unsigned n, std::istream& in) {
+std::uint64_t readBytes(unsigned n, std::istream& in, FileKind kind) {
   unsigned long long v;
-  if (!basic_io::read_var_bytes(v, n, in)) refuse("Premature end of file");
+  if (!basic_io::read_var_bytes(v, n, in))
+    refuse(kind, "Premature end of file");
   return v;
 }
 
-ulong32 readWord(std::istream& in) {
-  return static_cast<ulong32>(readBytes(4, in));
+ulong32 readWord(std::istream& in, FileKind kind) {
+  return static_cast<ulong32>(readBytes(4, in, kind));
 }
 
-void seek(std::istream& in, std::streamoff pos) {
+void seek(std::istream& in, std::streamoff pos, FileKind kind) {
   in.seekg(pos);
-  if (!in) refuse("Premature end of file");
+  if (!in) refuse(kind, "Premature end of file");
 }
 
 }  // namespace
@@ -94,7 +103,8 @@ void write_block_file(const blocks::Block& block, std::ostream& out) {
   const unsigned rank = static_cast<unsigned>(block.rank());
   const std::size_t maxLength = n == 0 ? 0 : block.length(n - 1);
   if (maxLength > constants::ucharMax)
-    refuse("Block too long for the block file (a length above 255)");
+    throw std::runtime_error(
+        "Block too long for the block file (a length above 255)");
 
   basic_io::put_int(n, out);
   out.put(static_cast<char>(rank));
@@ -170,74 +180,94 @@ void write_KL_store(const std::vector<polynomials::Polynomial<ulong32>>& store,
 */
 
 block_info::block_info(std::ifstream& in) {
-  const std::uint64_t length = fileLength(in);
-  if (length < 6) refuse("Block file too short");
-  d_size = readWord(in);
-  d_rank = static_cast<std::size_t>(readBytes(1, in));
-  d_maxLength = static_cast<std::size_t>(readBytes(1, in));
-  if (d_rank > RANK_MAX) refuse("Block file rank beyond 16");
+  const std::uint64_t length = fileLength(in, BlockFile);
+  if (length < 6) refuse(BlockFile, "Block file too short");
+  d_size = readWord(in, BlockFile);
+  d_rank = static_cast<std::size_t>(readBytes(1, in, BlockFile));
+  d_maxLength = static_cast<std::size_t>(readBytes(1, in, BlockFile));
+  if (d_rank > RANK_MAX) refuse(BlockFile, "Block file rank beyond 16");
   const std::uint64_t n = d_size;
   if (6 + 4 * (d_maxLength + n + n * d_rank) != length)
-    refuse("Block file size does not match its header");
+    refuse(BlockFile, "Block file size does not match its header");
 
   d_start.resize(d_maxLength + 2);
   d_start[0] = 0;
-  for (std::size_t l = 1; l <= d_maxLength; ++l) d_start[l] = readWord(in);
+  for (std::size_t l = 1; l <= d_maxLength; ++l)
+    d_start[l] = readWord(in, BlockFile);
   d_start[d_maxLength + 1] = static_cast<BlockElt>(d_size);
   for (std::size_t l = 0; l <= d_maxLength; ++l)
     if (d_start[l] > d_start[l + 1])
-      refuse("Block file length table out of order");
+      refuse(BlockFile, "Block file length table out of order");
 
   d_descent.reserve(d_size);
   for (std::size_t x = 0; x < d_size; ++x) {
-    const ulong32 mask = readWord(in);
+    const ulong32 mask = readWord(in, BlockFile);
     if ((mask & ~constants::lMask[d_rank]) != 0)
-      refuse("Block file descent set beyond its rank");
+      refuse(BlockFile, "Block file descent set beyond its rank");
     d_descent.push_back(RankFlags(mask));
   }
 
-  // Ascents raise the length, so a link names a later element; that also
-  // ends every walk of primitivize.
-  d_link.reserve(d_size * d_rank);
-  for (BlockElt x = 0; x < d_size; ++x)
-    for (unsigned s = 0; s < d_rank; ++s) {
-      const BlockElt v = readWord(in);
-      if (d_descent[x].test(s) && v != NoAscent)
-        refuse("Block file ascent link at a descent");
-      if (v != NoAscent && v != ZeroAscent && (v <= x || v >= d_size))
-        refuse("Block file ascent link out of range");
-      d_link.push_back(v);
-    }
-
+  readLinks(in);
   d_primitives.resize(std::size_t(1) << d_rank);
 }
 
+// A good ascent goes exactly one length up, so a link names an element of
+// the next length; that bounds every walk of primitivize by the largest
+// length.
+void block_info::readLinks(std::ifstream& in) {
+  d_link.reserve(d_size * d_rank);
+  d_ascent.reserve(d_size);
+  std::size_t l = 0;  // the length of x
+  for (BlockElt x = 0; x < d_size; ++x) {
+    while (d_start[l + 1] <= x) ++l;
+    RankFlags ascents;
+    for (unsigned s = 0; s < d_rank; ++s) {
+      const BlockElt v = readWord(in, BlockFile);
+      if (d_descent[x].test(s) && v != NoAscent)
+        refuse(BlockFile, "Block file ascent link at a descent");
+      if (v != NoAscent && v != ZeroAscent) {
+        if (v <= x || v >= d_size)
+          refuse(BlockFile, "Block file ascent link out of range");
+        if (l == d_maxLength || v < d_start[l + 1] || v >= d_start[l + 2])
+          refuse(BlockFile, "Block file ascent link not one length up");
+      }
+      if (v != NoAscent) ascents.set(s);
+      d_link.push_back(v);
+    }
+    d_ascent.push_back(ascents);
+  }
+}
+
+BlockElt block_info::firstOfLength(BlockElt y) const {
+  return *(std::upper_bound(d_start.begin(), d_start.end(), y) - 1);
+}
+
 bool block_info::is_primitive(BlockElt x, RankFlags A) const {
-  for (RankFlags::iterator it = A.begin(); it != A.end(); ++it)
-    if (*it < d_rank && link(x, *it) != NoAscent) return false;
-  return true;
+  return (d_ascent[x] & A).none();
 }
 
 BlockElt block_info::primitivize(BlockElt x, BlockElt y) const {
   const RankFlags A = d_descent[y];
   while (x < y) {
-    RankFlags::iterator it = A.begin();
-    while (it != A.end() && link(x, *it) == NoAscent) ++it;
-    if (it == A.end()) return x;
-    x = link(x, *it);
+    const RankFlags up = d_ascent[x] & A;
+    if (up.none()) return x;
+    x = link(x, *up.begin());
   }
   return x;
 }
 
 const std::vector<BlockElt>& block_info::prims_for_descents_of(BlockElt y) {
   const RankFlags A = d_descent[y];
-  std::vector<BlockElt>& list = d_primitives[A.to_ulong()];
-  if (list.empty()) {
-    for (BlockElt x = 0; x < d_size; ++x)
-      if (is_primitive(x, A)) list.push_back(x);
-    list.shrink_to_fit();
+  PrimitiveList& list = d_primitives[A.to_ulong()];
+  const BlockElt bound = firstOfLength(y);
+  if (list.scanned < bound) {
+    // scanned moves only past what is in the list, should push_back fail
+    for (; list.scanned < bound; ++list.scanned)
+      if (is_primitive(list.scanned, A)) list.elements.push_back(list.scanned);
+    // no row needs elements of the largest length
+    if (bound == d_start[d_maxLength]) list.elements.shrink_to_fit();
   }
-  return list;
+  return list.elements;
 }
 
 /*
@@ -255,43 +285,46 @@ matrix_info::matrix_info(std::ifstream& block_file, std::ifstream& matrix_file)
   block_file.close();
 
   const std::size_t n = d_block.size();
-  const std::uint64_t length = fileLength(d_file);
-  if (length >= 4 && readWord(d_file) == MagicNumber) {
+  const std::uint64_t length = fileLength(d_file, MatrixFile);
+  if (length >= 4 && readWord(d_file, MatrixFile) == MagicNumber) {
     if (length < 4 + 4 * std::uint64_t(n))
-      refuse("KL matrix file too short for its row table");
+      refuse(MatrixFile, "KL matrix file too short for its row table");
     d_rowsEnd = static_cast<std::streamoff>(length - 4 * std::uint64_t(n));
-    seek(d_file, d_rowsEnd);
+    seek(d_file, d_rowsEnd, MatrixFile);
     std::uint64_t words = 0;
     for (BlockElt y = 0; y < n; ++y) {
-      const ulong32 e = readWord(d_file);
-      if (y == 0 ? e != 1 : e < 2) refuse("KL matrix row table out of order");
+      const ulong32 e = readWord(d_file, MatrixFile);
+      if (y == 0 ? e != 1 : e < 2)
+        refuse(MatrixFile, "KL matrix row table out of order");
       words += e;
       // room for the n field of the row at least
       if (4 * words + 4 > std::uint64_t(d_rowsEnd))
-        refuse("KL matrix row table beyond the rows");
+        refuse(MatrixFile, "KL matrix row table beyond the rows");
       d_rowPos[y] = static_cast<std::streamoff>(4 * words);
     }
     return;
   }
 
   // The older form: find the rows by reading through them.
-  seek(d_file, 0);
+  seek(d_file, 0, MatrixFile);
   std::uint64_t pos = 0;
   for (BlockElt y = 0; y < n; ++y) {
     if (length - pos < 8) refuseRow(y, "Premature end of file");
-    if (readWord(d_file) != y && y > 0) refuseRow(y, "Alignment problem");
+    if (readWord(d_file, MatrixFile) != y && y > 0)
+      refuseRow(y, "Alignment problem");
     pos += 4;
     d_rowPos[y] = static_cast<std::streamoff>(pos);
-    const std::uint64_t words = (std::uint64_t(readWord(d_file)) + 31) / 32;
+    const std::uint64_t words =
+        (std::uint64_t(readWord(d_file, MatrixFile)) + 31) / 32;
     pos += 4;
     if (4 * words > length - pos) refuseRow(y, "Premature end of file");
     std::uint64_t count = 0;
     for (std::uint64_t k = 0; k < words; ++k)
-      count += bits::bitCount(readWord(d_file));
+      count += bits::bitCount(readWord(d_file, MatrixFile));
     pos += 4 * words;
     if (4 * count > length - pos) refuseRow(y, "Premature end of file");
     pos += 4 * count;
-    seek(d_file, static_cast<std::streamoff>(pos));
+    seek(d_file, static_cast<std::streamoff>(pos), MatrixFile);
   }
   d_rowsEnd = static_cast<std::streamoff>(pos);
 }
@@ -308,7 +341,7 @@ unsigned matrix_info::length(BlockElt y) const {
 
 void matrix_info::set_y(BlockElt y) {
   if (y == d_currentY) {
-    seek(d_file, d_polNrPos);
+    seek(d_file, d_polNrPos, MatrixFile);
     return;
   }
   // No current row until this one is read completely.
@@ -323,20 +356,23 @@ void matrix_info::set_y(BlockElt y) {
 
   const std::streamoff pos = d_rowPos[y];
   const std::streamoff end = rowEnd(y);
-  if (pos + 4 > end) refuse("KL matrix row does not fit its record");
-  seek(d_file, pos - 4);
-  if (readWord(d_file) != y && y > 0) refuseRow(y, "Alignment problem");
-  const std::uint64_t n = readWord(d_file);
-  if (n != shorter + 1) refuse("KL matrix row does not fit the block file");
+  if (pos + 4 > end)
+    refuse(MatrixFile, "KL matrix row does not fit its record");
+  seek(d_file, pos - 4, MatrixFile);
+  if (readWord(d_file, MatrixFile) != y && y > 0)
+    refuseRow(y, "Alignment problem");
+  const std::uint64_t n = readWord(d_file, MatrixFile);
+  if (n != shorter + 1)
+    refuse(MatrixFile, "KL matrix row does not fit the block file");
   const std::uint64_t words = (n + 31) / 32;
   if (pos + 4 + static_cast<std::streamoff>(4 * words) > end)
-    refuse("KL matrix row does not fit its record");
+    refuse(MatrixFile, "KL matrix row does not fit its record");
 
   for (std::uint64_t k = 0; k < words; ++k) {
-    ulong32 w = readWord(d_file);
+    ulong32 w = readWord(d_file, MatrixFile);
     const std::uint64_t first = 32 * k;
     if (n - first < 32 && (w & ~constants::lMask[n - first]) != 0)
-      refuse("KL matrix row does not fit the block file");
+      refuse(MatrixFile, "KL matrix row does not fit the block file");
     for (; w != 0; w &= w - 1) {
       const std::uint64_t i = first + bits::firstBit(w);
       // bit n-1 stands for y, which need not sit at index n-1 of prims
@@ -344,11 +380,11 @@ void matrix_info::set_y(BlockElt y) {
     }
   }
   if (d_xList.empty() || d_xList.back() != y)
-    refuse("KL matrix row does not fit the block file");
+    refuse(MatrixFile, "KL matrix row does not fit the block file");
 
   d_polNrPos = pos + 4 + static_cast<std::streamoff>(4 * words);
   if (d_polNrPos + static_cast<std::streamoff>(4 * d_xList.size()) != end)
-    refuse("KL matrix row does not fit its record");
+    refuse(MatrixFile, "KL matrix row does not fit its record");
   d_currentY = y;
 }
 
@@ -359,8 +395,8 @@ PolNbr matrix_info::find_pol_nr(BlockElt x, BlockElt y) {
   const std::vector<BlockElt>::const_iterator it =
       std::lower_bound(d_xList.begin(), d_xList.end(), d_lookedUp);
   if (it == d_xList.end() || *it != d_lookedUp) return 0;
-  seek(d_file, d_polNrPos + 4 * (it - d_xList.begin()));
-  return readWord(d_file);
+  seek(d_file, d_polNrPos + 4 * (it - d_xList.begin()), MatrixFile);
+  return readWord(d_file, MatrixFile);
 }
 
 BlockElt matrix_info::prim_nr(unsigned i, BlockElt y) {
@@ -372,7 +408,7 @@ BlockElt matrix_info::prim_nr(unsigned i, BlockElt y) {
   if (i < limit) return prims[i];
   if (i == limit) return y;
   std::cerr << "Limit is " << limit << ".\n";
-  refuse("Weakly primitive element index too large");
+  refuse(MatrixFile, "Weakly primitive element index too large");
 }
 
 /*
@@ -380,13 +416,14 @@ BlockElt matrix_info::prim_nr(unsigned i, BlockElt y) {
 */
 
 progress_info::progress_info(std::ifstream& file) {
-  const std::uint64_t length = fileLength(file);
-  if (length % 12 != 0) refuse("Row file size not a multiple of 12");
+  const std::uint64_t length = fileLength(file, ProgressFile);
+  if (length % 12 != 0)
+    refuse(ProgressFile, "Row file size not a multiple of 12");
   d_totals.reserve(length / 12 + 1);
   d_totals.push_back(0);
   for (std::uint64_t r = 0; r < length / 12; ++r) {
-    readBytes(8, file);  // not interpreted
-    d_totals.push_back(d_totals.back() + readWord(file));
+    readBytes(8, file, ProgressFile);  // not interpreted
+    d_totals.push_back(d_totals.back() + readWord(file, ProgressFile));
   }
   file.close();
 }
@@ -403,24 +440,28 @@ unsigned progress_info::first_row_for_pol(PolNbr p) const {
 
 polynomial_info::polynomial_info(std::ifstream& file)
     : d_file(file), d_closeFile(true) {
-  const std::uint64_t length = fileLength(d_file);
-  if (length < 4) refuse("KL polynomial file too short");
-  d_size = readWord(d_file);
-  if (d_size < 2) refuse("KL polynomial file without the polynomials 0 and 1");
+  const std::uint64_t length = fileLength(d_file, PolynomialFile);
+  if (length < 4) refuse(PolynomialFile, "KL polynomial file too short");
+  d_size = readWord(d_file, PolynomialFile);
+  if (d_size < 2)
+    refuse(PolynomialFile,
+           "KL polynomial file without the polynomials 0 and 1");
   const std::uint64_t headerEnd = 4 + 5 * (d_size + 1);
-  if (headerEnd > length) refuse("KL polynomial file index beyond its end");
+  if (headerEnd > length)
+    refuse(PolynomialFile, "KL polynomial file index beyond its end");
   d_indexStart = 4;
   d_coeffStart = static_cast<std::streamoff>(headerEnd);
   d_areaSize = length - headerEnd;
 
   if (entry(0) != 0 || entry(1) != 0)
-    refuse("KL polynomial file does not begin with 0 and 1");
+    refuse(PolynomialFile, "KL polynomial file does not begin with 0 and 1");
   const std::uint64_t coeffSize = entry(2);
   if (coeffSize < 1 || coeffSize > 8)
-    refuse("KL polynomial file coefficient size not 1 to 8");
+    refuse(PolynomialFile, "KL polynomial file coefficient size not 1 to 8");
   d_coeffSize = static_cast<unsigned>(coeffSize);
   if (entry(d_size) != d_areaSize || d_areaSize % d_coeffSize != 0)
-    refuse("KL polynomial file coefficient area does not fit the file");
+    refuse(PolynomialFile,
+           "KL polynomial file coefficient area does not fit the file");
   d_coeffCount = d_areaSize / d_coeffSize;
 }
 
@@ -429,26 +470,29 @@ polynomial_info::~polynomial_info() {
 }
 
 void polynomial_info::checkNumber(PolNbr i) const {
-  if (i >= d_size) refuse("KL polynomial number beyond the polynomial file");
+  if (i >= d_size)
+    refuse(PolynomialFile, "KL polynomial number beyond the polynomial file");
 }
 
 std::uint64_t polynomial_info::entry(PolNbr i) const {
-  seek(d_file, d_indexStart + static_cast<std::streamoff>(5 * i));
-  return readBytes(5, d_file);
+  seek(d_file, d_indexStart + static_cast<std::streamoff>(5 * i),
+       PolynomialFile);
+  return readBytes(5, d_file, PolynomialFile);
 }
 
 void polynomial_info::extent(std::uint64_t& first, std::uint64_t& last,
                              PolNbr i) const {
   checkNumber(i);
   first = entry(i);
-  last = readBytes(5, d_file);  // entry i + 1 follows
+  last = readBytes(5, d_file, PolynomialFile);  // entry i + 1 follows
   if (first > last || last > d_areaSize || (last - first) % d_coeffSize != 0)
-    refuse("KL polynomial file index out of order");
+    refuse(PolynomialFile, "KL polynomial file index out of order");
 }
 
-unsigned polynomial_info::coefficientAt(std::uint64_t pos) const {
-  seek(d_file, d_coeffStart + static_cast<std::streamoff>(pos));
-  return static_cast<unsigned>(readBytes(d_coeffSize, d_file));
+PolCoeff polynomial_info::coefficientAt(std::uint64_t pos) const {
+  seek(d_file, d_coeffStart + static_cast<std::streamoff>(pos),
+       PolynomialFile);
+  return readBytes(d_coeffSize, d_file, PolynomialFile);
 }
 
 unsigned polynomial_info::degree(PolNbr i) const {
@@ -458,15 +502,16 @@ unsigned polynomial_info::degree(PolNbr i) const {
   return static_cast<unsigned>((last - first) / d_coeffSize) - 1;
 }
 
-unsigned polynomial_info::leading_coeff(PolNbr i) const {
-  if (i < 2) return static_cast<unsigned>(i);
+PolCoeff polynomial_info::leading_coeff(PolNbr i) const {
+  if (i < 2) return i;
   std::uint64_t first, last;
   extent(first, last, i);
   return first == last ? 0 : coefficientAt(last - d_coeffSize);
 }
 
 std::uint64_t polynomial_info::coeff_start(PolNbr i) const {
-  if (i > d_size) refuse("KL polynomial number beyond the polynomial file");
+  if (i > d_size)
+    refuse(PolynomialFile, "KL polynomial number beyond the polynomial file");
   return entry(i) / d_coeffSize;
 }
 
@@ -475,9 +520,11 @@ std::vector<unsigned> polynomial_info::coefficients(PolNbr i) const {
   extent(first, last, i);
   std::vector<unsigned> result;
   result.reserve(static_cast<std::size_t>((last - first) / d_coeffSize));
-  seek(d_file, d_coeffStart + static_cast<std::streamoff>(first));
+  seek(d_file, d_coeffStart + static_cast<std::streamoff>(first),
+       PolynomialFile);
   for (std::uint64_t pos = first; pos < last; pos += d_coeffSize)
-    result.push_back(static_cast<unsigned>(readBytes(d_coeffSize, d_file)));
+    result.push_back(
+        static_cast<unsigned>(readBytes(d_coeffSize, d_file, PolynomialFile)));
   return result;
 }
 
@@ -486,12 +533,13 @@ cached_pol_info::cached_pol_info(std::ifstream& file) : polynomial_info(file) {
     d_cache.assign(static_cast<std::size_t>(d_size - 2), 0);
     std::uint64_t first = entry(2);
     for (PolNbr i = 2; i < d_size; ++i) {
-      const std::uint64_t last = readBytes(5, d_file);
+      const std::uint64_t last = readBytes(5, d_file, PolynomialFile);
       if (first > last || last > d_areaSize ||
           (last - first) % d_coeffSize != 0)
-        refuse("KL polynomial file index out of order");
+        refuse(PolynomialFile, "KL polynomial file index out of order");
       const std::uint64_t count = (last - first) / d_coeffSize;
-      if (count == 0 || count > 32) refuse("Degree found too large (>=32)");
+      if (count == 0 || count > 32)
+        refuse(PolynomialFile, "Degree found too large (>=32)");
       d_cache[static_cast<std::size_t>(i - 2)] =
           static_cast<unsigned char>(count - 1);
       first = last;
@@ -510,12 +558,12 @@ unsigned cached_pol_info::degree(PolNbr i) const {
   return d_cache[static_cast<std::size_t>(i - 2)] & 0x1F;
 }
 
-unsigned cached_pol_info::leading_coeff(PolNbr i) const {
-  if (i < 2) return static_cast<unsigned>(i);
+PolCoeff cached_pol_info::leading_coeff(PolNbr i) const {
+  if (i < 2) return i;
   checkNumber(i);
   unsigned char& b = d_cache[static_cast<std::size_t>(i - 2)];
   if (b >= 32) return b >> 5;
-  const unsigned c = polynomial_info::leading_coeff(i);
+  const PolCoeff c = polynomial_info::leading_coeff(i);
   if (c <= 7) b = static_cast<unsigned char>(b | (c << 5));
   return c;
 }
@@ -532,11 +580,11 @@ namespace {
 
 // The largest mu met so far and the first pair that reached it.
 struct MaxMu {
-  unsigned mu = 1;
+  filekl::PolCoeff mu = 1;
   filekl::BlockElt x = 0;
   filekl::BlockElt y = 0;
 
-  void see(unsigned m, filekl::BlockElt x_, filekl::BlockElt y_) {
+  void see(filekl::PolCoeff m, filekl::BlockElt x_, filekl::BlockElt y_) {
     if (m > mu) {
       mu = m;
       x = x_;
@@ -593,8 +641,8 @@ WGraph wGraph(std::ifstream& block_file, std::ifstream& matrix_file,
         if (block.descent_set(x) == Dy) continue;
         const filekl::PolNbr p = matrix.find_pol_nr(x, y);
         if (pol->degree(p) != k) continue;
-        const unsigned mu = pol->leading_coeff(p);
-        wg.addEdge(x, y, static_cast<Coeff>(mu));
+        const filekl::PolCoeff mu = pol->leading_coeff(p);
+        wg.addEdge(x, y, static_cast<Coeff>(mu));  // its low 16 bits
         max.see(mu, x, y);
       }
     }
@@ -605,10 +653,11 @@ WGraph wGraph(std::ifstream& block_file, std::ifstream& matrix_file,
       if (Dx == Dy) continue;
       const filekl::PolNbr p = matrix.find_pol_nr(x, y);
       if (p == 0) continue;
-      const unsigned mu = pol->leading_coeff(p);
+      const filekl::PolCoeff mu = pol->leading_coeff(p);
       max.see(mu, x, y);
-      if (!isSubset(Dx, Dy)) wg.addEdge(x, y, static_cast<Coeff>(mu));
-      if (!isSubset(Dy, Dx)) wg.addEdge(y, x, static_cast<Coeff>(mu));
+      const Coeff weight = static_cast<Coeff>(mu);  // its low 16 bits
+      if (!isSubset(Dx, Dy)) wg.addEdge(x, y, weight);
+      if (!isSubset(Dy, Dx)) wg.addEdge(y, x, weight);
     }
   }
 

@@ -5,9 +5,9 @@
 // Block file: N (4 bytes), the rank r (1 byte), the largest length M (1
 // byte); for l = 1 .. M the first element of length >= l (4 bytes each);
 // per element its descent set as a 4-byte mask; per element and generator
-// the target of the good ascent (4 bytes), NoAscent when the generator is
-// no good ascent and ZeroAscent when the ascent leads to the zero
-// polynomial.
+// the target of the good ascent (4 bytes, an element one length up),
+// NoAscent when the generator is no good ascent and ZeroAscent when the
+// ascent leads to the zero polynomial.
 //
 // KL matrix file: per element y a row record (y, the number n(y) of
 // elements primitive for the descents of y and not longer than y, the bit
@@ -23,15 +23,17 @@
 // constant terms first. Polynomial 0 is zero and polynomial 1 is 1.
 //
 // The readers check what they read against the length of the file and
-// against each other, and refuse a file that does not fit with a
-// std::runtime_error of a fixed message; a file written by the writers here
-// is always accepted. A reader owns the closing of the stream it reads.
+// against each other, and refuse a file that does not fit with a ReadError
+// of a fixed message that names the kind of file at fault; a file written by
+// the writers here is always accepted. Memory exhaustion is std::bad_alloc.
+// A reader owns the closing of the stream it reads.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
+#include <stdexcept>
 #include <vector>
 
 #include "bitset.h"
@@ -52,6 +54,25 @@ namespace filekl {
 
 typedef ulong32 BlockElt;
 typedef std::uint64_t PolNbr;  // a polynomial number as the readers see it
+typedef std::uint64_t PolCoeff;  // a coefficient of up to 8 bytes, as read
+
+// The file a reader refuses.
+enum class FileKind { Block, Matrix, Polynomial, Progress };
+
+// The refusal of a file by a reader: what() is the fixed message, kind()
+// the file it concerns. A KL matrix row that does not fit the block file is
+// the matrix file's fault, a polynomial number beyond the polynomial file
+// the polynomial file's.
+class ReadError : public std::runtime_error {
+ public:
+  ReadError(FileKind kind, const char* message)
+      : std::runtime_error(message), d_kind(kind) {}
+
+  FileKind kind() const noexcept { return d_kind; }
+
+ private:
+  FileKind d_kind;
+};
 
 // Ascent links that name no element.
 constexpr BlockElt NoAscent = 0xFFFFFFFEu;    // not a good ascent
@@ -92,7 +113,8 @@ void write_KL_store(const std::vector<polynomials::Polynomial<ulong32>>& store,
 class block_info {
  public:
   // Reads the whole file from its beginning. The stream stays open. Throws
-  // std::runtime_error when the file does not hold a block file.
+  // ReadError when the file does not hold a block file, among others when
+  // an ascent link does not name an element exactly one length up.
   explicit block_info(std::ifstream& in);
 
   std::size_t rank() const { return d_rank; }
@@ -105,8 +127,8 @@ class block_info {
   const std::vector<BlockElt>& start_of_length() const { return d_start; }
 
   RankFlags descent_set(BlockElt x) const { return d_descent[x]; }
-  // The ascent link of x at s < rank(): an element above x, NoAscent or
-  // ZeroAscent.
+  // The ascent link of x at s < rank(): an element of length one more than
+  // x, NoAscent or ZeroAscent.
   BlockElt link(BlockElt x, unsigned s) const { return d_link[x * d_rank + s]; }
 
   // Whether no generator of A is a good ascent of x.
@@ -114,30 +136,45 @@ class block_info {
 
   // The element primitive for the descent set of y reached from x by good
   // ascents in it, stopping as soon as it is not below y; then a number
-  // >= y, ZeroAscent when an ascent leads to the zero polynomial.
+  // >= y, ZeroAscent when an ascent leads to the zero polynomial. Each step
+  // goes one length up, so there are at most max_length() of them.
   BlockElt primitivize(BlockElt x, BlockElt y) const;
 
-  // All elements primitive for the descent set of y, increasing; computed
-  // once per descent set.
+  // The elements primitive for the descent set of y, increasing, from the
+  // first on: at least all of those shorter than y, perhaps some more. One
+  // list per descent set, extended only as far as the elements asked for,
+  // so that it never holds more than the KL rows that use it address.
   const std::vector<BlockElt>& prims_for_descents_of(BlockElt y);
 
  private:
+  // The elements below scanned primitive for a descent set, increasing;
+  // the elements from scanned on are not looked at yet.
+  struct PrimitiveList {
+    std::vector<BlockElt> elements;
+    BlockElt scanned = 0;
+  };
+
+  void readLinks(std::ifstream& in);
+  // The first element of the length of y.
+  BlockElt firstOfLength(BlockElt y) const;
+
   std::size_t d_rank;
   std::size_t d_size;
   std::size_t d_maxLength;
   std::vector<BlockElt> d_start;
   std::vector<RankFlags> d_descent;
   std::vector<BlockElt> d_link;  // rank() links per element, element-major
-  std::vector<std::vector<BlockElt>> d_primitives;  // by descent-set mask
+  std::vector<RankFlags> d_ascent;  // the generators with a link, per element
+  std::vector<PrimitiveList> d_primitives;  // by descent-set mask
 };
 
 // Reads a KL matrix file together with its block file, one row at a time.
 class matrix_info {
  public:
   // Reads block_file (closing it) and finds the rows of matrix_file, which
-  // stays open. Throws std::runtime_error when a file is not what it should
-  // be; "Alignment problem" and "Premature end of file" for an older-form
-  // file are preceded by the row number on its own line on std::cerr.
+  // stays open. Throws ReadError when a file is not what it should be;
+  // "Alignment problem" and "Premature end of file" for an older-form file
+  // are preceded by the row number on its own line on std::cerr.
   matrix_info(std::ifstream& block_file, std::ifstream& matrix_file);
 
   matrix_info(const matrix_info&) = delete;
@@ -148,8 +185,8 @@ class matrix_info {
   // The length of y < block().size().
   unsigned length(BlockElt y) const;
 
-  // Makes y < block().size() the current row. Throws std::runtime_error
-  // when the row does not fit the file or the block file.
+  // Makes y < block().size() the current row. Throws ReadError (of the
+  // matrix file) when the row does not fit the file or the block file.
   void set_y(BlockElt y);
 
   // The elements x of the current row with P(x, y) nonzero, increasing,
@@ -161,8 +198,8 @@ class matrix_info {
   PolNbr find_pol_nr(BlockElt x, BlockElt y);
 
   // Entry i of the primitive list of y (elements shorter than y, then y).
-  // Throws std::runtime_error("Weakly primitive element index too large")
-  // beyond it, after "Limit is " and the limit on std::cerr.
+  // Throws ReadError("Weakly primitive element index too large"), of the
+  // matrix file, beyond it, after "Limit is " and the limit on std::cerr.
   BlockElt prim_nr(unsigned i, BlockElt y);
 
  private:
@@ -181,8 +218,8 @@ class matrix_info {
 // Running totals of the counts of a progress file of 12-byte records.
 class progress_info {
  public:
-  // Reads the file and closes it. Throws std::runtime_error("Row file size
-  // not a multiple of 12").
+  // Reads the file and closes it. Throws ReadError("Row file size not a
+  // multiple of 12").
   explicit progress_info(std::ifstream& file);
 
   // The first record r whose total (counts of records 0 .. r) exceeds p;
@@ -198,8 +235,8 @@ class progress_info {
 // A KL polynomial file, read through its index on every request.
 class polynomial_info {
  public:
-  // Reads the header of file from its beginning. Throws std::runtime_error
-  // when the file does not hold a polynomial file.
+  // Reads the header of file from its beginning. Throws ReadError when the
+  // file does not hold a polynomial file.
   explicit polynomial_info(std::ifstream& file);
   // Closes the stream.
   virtual ~polynomial_info();
@@ -208,10 +245,11 @@ class polynomial_info {
   polynomial_info& operator=(const polynomial_info&) = delete;
 
   // The degree of polynomial i; all bits set for polynomial 0. Throws
-  // std::runtime_error for i beyond the file or an entry that does not fit.
+  // ReadError for i beyond the file or an entry that does not fit.
   virtual unsigned degree(PolNbr i) const;
-  // The leading coefficient of polynomial i; 0 for polynomial 0.
-  virtual unsigned leading_coeff(PolNbr i) const;
+  // The leading coefficient of polynomial i, all of its bytes; 0 for
+  // polynomial 0.
+  virtual PolCoeff leading_coeff(PolNbr i) const;
 
   // The number of coefficients before polynomial i <= size().
   std::uint64_t coeff_start(PolNbr i) const;
@@ -229,7 +267,7 @@ class polynomial_info {
   // after its last, checked against the coefficient area.
   void extent(std::uint64_t& first, std::uint64_t& last, PolNbr i) const;
   // The coefficient at byte offset pos of the coefficient area.
-  unsigned coefficientAt(std::uint64_t pos) const;
+  PolCoeff coefficientAt(std::uint64_t pos) const;
   void checkNumber(PolNbr i) const;
 
   std::ifstream& d_file;
@@ -246,14 +284,14 @@ class polynomial_info {
 // the leading coefficients up to 7 once asked for.
 class cached_pol_info : public polynomial_info {
  public:
-  // Throws std::runtime_error("Degree found too large (>=32)") for a
-  // polynomial of degree 32 or more, or a zero polynomial beyond number 1;
-  // a failed construction leaves the stream open.
+  // Throws ReadError("Degree found too large (>=32)") for a polynomial of
+  // degree 32 or more, or a zero polynomial beyond number 1; a failed
+  // construction leaves the stream open.
   explicit cached_pol_info(std::ifstream& file);
   ~cached_pol_info() override;
 
   unsigned degree(PolNbr i) const override;
-  unsigned leading_coeff(PolNbr i) const override;
+  PolCoeff leading_coeff(PolNbr i) const override;
 
  private:
   // Byte i - 2 for polynomial i: the degree in the low 5 bits, a leading
@@ -267,10 +305,11 @@ namespace wgraph {
 
 // The W-graph of the block stored in the three files, built as the W-graph
 // of a KL context with mu read from the stored polynomials. Writes on
-// std::cout whether all edges are simple and the number of edges. The block
-// file is closed by the matrix reader and the polynomial file by the
-// polynomial reader; the matrix file stays open. Throws std::runtime_error
-// for files that do not fit together.
+// std::cout whether all edges are simple and the number of edges; the
+// largest multiplicity is taken over the full coefficients, the edges keep
+// their low 16 bits. The block file is closed by the matrix reader and the
+// polynomial file by the polynomial reader; the matrix file stays open.
+// Throws filekl::ReadError for files that do not fit together.
 WGraph wGraph(std::ifstream& block_file, std::ifstream& matrix_file,
               std::ifstream& polynomial_file);
 

@@ -51,12 +51,13 @@ inline std::string contents(const std::string& path) {
   return s.str();
 }
 
-// Little-endian unsigned numbers of 1, 4 and 5 bytes.
+// Little-endian unsigned numbers of 1, 4, 5 and 8 bytes.
 class Bytes {
  public:
   Bytes& u8(unsigned v) { return put(v, 1); }
   Bytes& u32(std::uint64_t v) { return put(v, 4); }
   Bytes& u40(std::uint64_t v) { return put(v, 5); }
+  Bytes& u64(std::uint64_t v) { return put(v, 8); }
   const std::string& str() const { return d_bytes; }
 
  private:
@@ -90,6 +91,32 @@ inline std::string blockFile(const StoredBlock& b) {
   for (const auto& row : b.links)
     for (const ulong32 v : row) out.u32(v);
   return out.str();
+}
+
+// A crafted block of rank 1 and n elements spread evenly over lengths
+// 0 .. lengths-1, whose ascent links run x -> x+1 (the last has none): most
+// of them stay within one length, and a walk along them visits every
+// element.
+inline StoredBlock sameLengthChain(unsigned n, unsigned lengths) {
+  StoredBlock b{1, {}, std::vector<ulong32>(n, 0), {}};
+  for (unsigned x = 0; x < n; ++x) {
+    b.length.push_back(static_cast<unsigned>(std::uint64_t(x) * lengths / n));
+    b.links.push_back({x + 1 < n ? x + 1 : 0xFFFFFFFEu});
+  }
+  return b;
+}
+
+// A crafted block of rank 16 whose n <= 65536 elements all have different
+// descent sets (x has the mask x) and no good ascent: element 0 has length
+// 0, the others length 1. Every element is primitive for every descent set.
+inline StoredBlock distinctDescentSets(unsigned n) {
+  StoredBlock b{16, {}, {}, {}};
+  for (unsigned x = 0; x < n; ++x) {
+    b.length.push_back(x == 0 ? 0 : 1);
+    b.descents.push_back(x);
+    b.links.push_back(std::vector<ulong32>(16, 0xFFFFFFFEu));
+  }
+  return b;
 }
 
 // A row of a KL matrix file: one flag per primitive element (the last is
@@ -126,6 +153,14 @@ inline std::string matrixFile(const std::vector<StoredRow>& rows,
   if (withTable)
     for (const ulong32 e : table) out.u32(e);
   return out.str();
+}
+
+// The rows of distinctDescentSets(n): P(0, y) = 1 for every y, and element
+// 0 is the one element shorter than any y > 0.
+inline std::vector<StoredRow> distinctDescentSetRows(unsigned n) {
+  std::vector<StoredRow> rows(n, StoredRow{{true, true}, {1, 1}});
+  if (n > 0) rows[0] = {{true}, {1}};
+  return rows;
 }
 
 }  // namespace testing_support

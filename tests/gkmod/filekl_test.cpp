@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -22,7 +23,10 @@ namespace {
 using testing_support::blockFile;
 using testing_support::Bytes;
 using testing_support::contents;
+using testing_support::distinctDescentSetRows;
+using testing_support::distinctDescentSets;
 using testing_support::matrixFile;
+using testing_support::sameLengthChain;
 using testing_support::ScratchDir;
 using testing_support::StoredBlock;
 using testing_support::StoredRow;
@@ -50,13 +54,34 @@ std::string storeFile(const std::vector<Pol>& store) {
   return out.str();
 }
 
-// The message of the std::runtime_error that f throws, or "" when it
-// throws nothing.
+// A polynomial file of 8-byte coefficients, which no writer here makes:
+// 0, 1 and 1 + lead q.
+std::string wideStore(std::uint64_t lead) {
+  return Bytes()
+      .u32(3)
+      .u40(0)
+      .u40(0)
+      .u40(8)
+      .u40(24)
+      .u64(1)
+      .u64(1)
+      .u64(lead)
+      .str();
+}
+
+const filekl::FileKind BlockKind = filekl::FileKind::Block;
+const filekl::FileKind MatrixKind = filekl::FileKind::Matrix;
+const filekl::FileKind PolynomialKind = filekl::FileKind::Polynomial;
+const filekl::FileKind ProgressKind = filekl::FileKind::Progress;
+
+// The message of the filekl::ReadError that f throws, which must concern a
+// file of the given kind; "" when f throws nothing.
 template <typename F>
-std::string refusal(F f) {
+std::string refusal(filekl::FileKind kind, F f) {
   try {
     f();
-  } catch (const std::runtime_error& e) {
+  } catch (const filekl::ReadError& e) {
+    EXPECT_EQ(static_cast<int>(kind), static_cast<int>(e.kind())) << e.what();
     return e.what();
   }
   return "";
@@ -116,9 +141,9 @@ TEST(PolynomialFileTest, PlainAndCachedReadersAgree) {
   EXPECT_EQ((List{0, 1, 0, 2}), plain.coefficients(2));
   EXPECT_EQ(start, plain.coefficient_count());
   EXPECT_EQ(std::string("KL polynomial number beyond the polynomial file"),
-            refusal([&] { cached.degree(store.size()); }));
+            refusal(PolynomialKind, [&] { cached.degree(store.size()); }));
   EXPECT_EQ(std::string("KL polynomial number beyond the polynomial file"),
-            refusal([&] { plain.leading_coeff(store.size()); }));
+            refusal(PolynomialKind, [&] { plain.leading_coeff(store.size()); }));
 }
 
 TEST(PolynomialFileTest, NumbersZeroAndOneNeedNoFile) {
@@ -147,7 +172,25 @@ TEST(PolynomialFileTest, CacheKeepsLeadingCoefficientsUpToSeven) {
   EXPECT_EQ(5u, cached.leading_coeff(2));
   EXPECT_EQ(1u, cached.degree(2));
   EXPECT_EQ(2u, cached.degree(3));
-  EXPECT_THROW(cached.leading_coeff(3), std::runtime_error);
+  EXPECT_THROW(cached.leading_coeff(3), filekl::ReadError);
+}
+
+// 2^32 + 3 would be 3, and cached, if cut to 32 bits.
+TEST(PolynomialFileTest, EightByteCoefficientsKeepAllTheirBits) {
+  const std::uint64_t lead = (std::uint64_t(1) << 32) + 3;
+  ScratchDir dir;
+  const std::string path = dir.put("pol", wideStore(lead));
+  std::ifstream in1(path, filekl::binary_in);
+  std::ifstream in2(path, filekl::binary_in);
+  filekl::polynomial_info plain(in1);
+  filekl::cached_pol_info cached(in2);
+  const filekl::polynomial_info* readers[] = {&plain, &cached};
+  for (const filekl::polynomial_info* r : readers) {
+    EXPECT_EQ(8u, r->coefficient_size());
+    EXPECT_EQ(1u, r->degree(2));
+    EXPECT_EQ(lead, r->leading_coeff(2));
+    EXPECT_EQ(lead, r->leading_coeff(2)) << "asked again";
+  }
 }
 
 TEST(PolynomialFileTest, DegreeThirtyTwoDefeatsOnlyTheCache) {
@@ -157,7 +200,7 @@ TEST(PolynomialFileTest, DegreeThirtyTwoDefeatsOnlyTheCache) {
   std::ifstream in(dir.put("pol", storeFile({Pol(), pol({1}), pol(c)})),
                    filekl::binary_in);
   EXPECT_EQ(std::string("Degree found too large (>=32)"),
-            refusal([&] { filekl::cached_pol_info cached(in); }));
+            refusal(PolynomialKind, [&] { filekl::cached_pol_info cached(in); }));
   ASSERT_TRUE(in.is_open());
   {
     filekl::polynomial_info plain(in);
@@ -192,7 +235,7 @@ TEST(PolynomialFileTest, ForeignFilesAreRefused) {
   for (const auto& c : cases) {
     std::ifstream in(dir.put("pol", c.bytes), filekl::binary_in);
     EXPECT_EQ(std::string(c.message),
-              refusal([&] { filekl::polynomial_info p(in); }))
+              refusal(PolynomialKind, [&] { filekl::polynomial_info p(in); }))
         << c.message;
   }
 }
@@ -210,9 +253,9 @@ TEST(PolynomialFileTest, IndexOutOfOrderIsRefusedWhenRead) {
   EXPECT_EQ(2u, plain.degree(2));
   EXPECT_EQ(2u, plain.degree(4));  // [12, 24): three coefficients
   EXPECT_EQ(std::string("KL polynomial file index out of order"),
-            refusal([&] { plain.degree(3); }));
+            refusal(PolynomialKind, [&] { plain.degree(3); }));
   EXPECT_EQ(std::string("KL polynomial file index out of order"),
-            refusal([&] { plain.coefficients(3); }));
+            refusal(PolynomialKind, [&] { plain.coefficients(3); }));
 }
 
 /*
@@ -237,34 +280,35 @@ TEST(ProgressFileTest, RunningTotals) {
 
   std::ifstream bad(dir.put("bad", std::string(25, '\0')), filekl::binary_in);
   EXPECT_EQ(std::string("Row file size not a multiple of 12"),
-            refusal([&] { filekl::progress_info q(bad); }));
+            refusal(ProgressKind, [&] { filekl::progress_info q(bad); }));
 }
 
 /*
   Block file.
 */
 
-// Four elements of lengths 1, 1, 2, 3 and rank 2.
+// Five elements of lengths 1, 1, 2, 2, 3 and rank 2; every link goes one
+// length up.
 StoredBlock smallBlock() {
   return {2,
-          {1, 1, 2, 3},
-          {0, 1, 2, 3},
-          {{2, 3}, {NA, ZA}, {3, NA}, {NA, NA}}};
+          {1, 1, 2, 2, 3},
+          {0, 1, 2, 1, 3},
+          {{2, 3}, {NA, ZA}, {4, NA}, {NA, NA}, {NA, NA}}};
 }
 
 TEST(BlockFileTest, ReadsBackWhatWasStored) {
   const StoredBlock b = smallBlock();
   const std::string bytes = blockFile(b);
-  EXPECT_EQ(6u + 4 * 3 + 4 * 4 + 4 * 4 * 2, bytes.size());
+  EXPECT_EQ(6u + 4 * 3 + 4 * 5 + 4 * 5 * 2, bytes.size());
   ScratchDir dir;
   std::ifstream in(dir.put("block", bytes), filekl::binary_in);
   filekl::block_info info(in);
   EXPECT_EQ(2u, info.rank());
-  EXPECT_EQ(4u, info.size());
+  EXPECT_EQ(5u, info.size());
   EXPECT_EQ(3u, info.max_length());
   // Length 0 is empty: the smallest length is 1.
-  EXPECT_EQ((List{0, 0, 2, 3, 4}), info.start_of_length());
-  for (ulong32 x = 0; x < 4; ++x) {
+  EXPECT_EQ((List{0, 0, 2, 4, 5}), info.start_of_length());
+  for (ulong32 x = 0; x < 5; ++x) {
     EXPECT_EQ(b.descents[x], info.descent_set(x).to_ulong());
     for (unsigned s = 0; s < 2; ++s) EXPECT_EQ(b.links[x][s], info.link(x, s));
   }
@@ -279,7 +323,7 @@ TEST(BlockFileTest, RankZero) {
   filekl::block_info info(in);
   EXPECT_EQ(0u, info.rank());
   EXPECT_EQ((List{0, 2, 3}), info.start_of_length());
-  EXPECT_EQ((List{0, 1, 2}), info.prims_for_descents_of(2));
+  EXPECT_EQ((List{0, 1}), info.prims_for_descents_of(2));
 }
 
 TEST(BlockFileTest, Primitivize) {
@@ -289,22 +333,43 @@ TEST(BlockFileTest, Primitivize) {
   const struct {
     ulong32 x, y, expected;
   } cases[] = {
-      {3, 3, 3},   // x >= y: unchanged
-      {3, 1, 3},
-      {2, 3, 3},   // along 0 to y itself
-      {0, 3, 3},   // 0 -> 2 along 0, then 2 -> 3 along 0
+      {4, 4, 4},   // x >= y: unchanged
+      {4, 1, 4},
+      {2, 4, 4},   // along 0 to y itself
+      {0, 4, 4},   // 0 -> 2 along 0, then 2 -> 4 along 0
       {0, 2, 3},   // 0 -> 3 along 1: no longer below 2, the walk stops
+      {0, 3, 4},   // 0 -> 2 along 0, still below 3, then 2 -> 4 along 0
+      {1, 3, 1},   // primitive for {0}
       {1, 2, ZA},  // the ascent of 1 along 1 leads to zero
-      {1, 3, ZA},
+      {1, 4, ZA},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, info.primitivize(c.x, c.y)) << c.x << " " << c.y;
-  EXPECT_EQ((List{3}), info.prims_for_descents_of(3));
-  EXPECT_EQ((List{2, 3}), info.prims_for_descents_of(2));
-  EXPECT_EQ((List{1, 3}), info.prims_for_descents_of(1));
-  EXPECT_EQ((List{0, 1, 2, 3}), info.prims_for_descents_of(0));
   EXPECT_TRUE(info.is_primitive(3, RankFlags(3)));
+  EXPECT_TRUE(info.is_primitive(1, RankFlags(1)));
+  EXPECT_FALSE(info.is_primitive(1, RankFlags(2)));  // zero ascent along 1
   EXPECT_FALSE(info.is_primitive(0, RankFlags(1)));
+}
+
+// One list per descent set, covering the elements shorter than the longest
+// y asked for so far: 1 and 3 share the descent set {0}.
+TEST(BlockFileTest, PrimitiveListsGrowAsAskedFor) {
+  ScratchDir dir;
+  std::ifstream in(dir.put("block", blockFile(smallBlock())), filekl::binary_in);
+  filekl::block_info info(in);
+  const struct {
+    ulong32 y;
+    List expected;
+  } steps[] = {
+      {1, {}},   // nothing is shorter than 1
+      {3, {1}},  // elements 0 and 1 looked at for {0}
+      {1, {1}},  // the list of {0} as far as it goes
+      {2, {}},   // {1}: 0 and 1 have ascents along 1
+      {4, {3}},  // {0, 1}: 0, 1, 2 have ascents in it
+      {0, {}},
+  };
+  for (const auto& c : steps)
+    EXPECT_EQ(c.expected, info.prims_for_descents_of(c.y)) << c.y;
 }
 
 TEST(BlockFileTest, ForeignFilesAreRefused) {
@@ -314,15 +379,20 @@ TEST(BlockFileTest, ForeignFilesAreRefused) {
   std::string disordered = good;
   disordered.replace(6, 4, Bytes().u32(3).str());  // start[1] = 3 > start[2]
   std::string startBeyond = good;
-  startBeyond.replace(14, 4, Bytes().u32(5).str());  // start[3] = 5 > N
+  startBeyond.replace(14, 4, Bytes().u32(6).str());  // start[3] = 6 > N
   std::string wideMask = good;
   wideMask.replace(18, 4, Bytes().u32(4).str());  // descent 2 of rank 2
+  // The link of element x along s is at 38 + 8x + 4s.
   std::string linkBack = good;
-  linkBack.replace(50, 4, Bytes().u32(1).str());  // element 2 along 0 to 1
+  linkBack.replace(54, 4, Bytes().u32(1).str());  // element 2 along 0 to 1
   std::string linkBeyond = good;
-  linkBeyond.replace(34, 4, Bytes().u32(4).str());  // element 0 along 0 to 4
+  linkBeyond.replace(38, 4, Bytes().u32(5).str());  // element 0 along 0 to 5
   std::string linkAtDescent = good;
-  linkAtDescent.replace(42, 4, Bytes().u32(3).str());  // element 1, descent 0
+  linkAtDescent.replace(46, 4, Bytes().u32(3).str());  // element 1, descent 0
+  std::string linkSameLength = good;
+  linkSameLength.replace(38, 4, Bytes().u32(1).str());  // length 1 to 1
+  std::string linkTwoUp = good;
+  linkTwoUp.replace(42, 4, Bytes().u32(4).str());  // length 1 to 3
   const struct {
     std::string bytes;
     const char* message;
@@ -341,12 +411,14 @@ TEST(BlockFileTest, ForeignFilesAreRefused) {
       {linkBack, "Block file ascent link out of range"},
       {linkBeyond, "Block file ascent link out of range"},
       {linkAtDescent, "Block file ascent link at a descent"},
+      {linkSameLength, "Block file ascent link not one length up"},
+      {linkTwoUp, "Block file ascent link not one length up"},
   };
   ScratchDir dir;
   for (const auto& c : cases) {
     std::ifstream in(dir.put("block", c.bytes), filekl::binary_in);
     EXPECT_EQ(std::string(c.message),
-              refusal([&] { filekl::block_info b(in); }))
+              refusal(BlockKind, [&] { filekl::block_info b(in); }))
         << c.message;
   }
 }
@@ -410,7 +482,7 @@ TEST_P(ChainTest, PolynomialNumbers) {
   EXPECT_EQ(3u, m.prim_nr(3, 3));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(std::string("Weakly primitive element index too large"),
-            refusal([&] { m.prim_nr(4, 3); }));
+            refusal(MatrixKind, [&] { m.prim_nr(4, 3); }));
   EXPECT_EQ("Limit is 3.\n", ::testing::internal::GetCapturedStderr());
 }
 
@@ -438,7 +510,7 @@ TEST(MatrixFileTest, OlderFormOutOfAlignment) {
   std::ifstream matrix(dir.put("matrix", bytes), filekl::binary_in);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(std::string("Alignment problem"),
-            refusal([&] { filekl::matrix_info m(block, matrix); }));
+            refusal(MatrixKind, [&] { filekl::matrix_info m(block, matrix); }));
   EXPECT_EQ("3\n", ::testing::internal::GetCapturedStderr());
 }
 
@@ -466,7 +538,7 @@ TEST(MatrixFileTest, RowsThatDoNotFitAreRefused) {
     std::ifstream matrix(dir.put("matrix", c.bytes), filekl::binary_in);
     filekl::matrix_info m(block, matrix);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(std::string(c.message), refusal([&] { m.set_y(3); }))
+    EXPECT_EQ(std::string(c.message), refusal(MatrixKind, [&] { m.set_y(3); }))
         << c.message;
     ::testing::internal::GetCapturedStderr();
     // The other rows still read.
@@ -493,7 +565,7 @@ TEST(MatrixFileTest, RowTableThatDoesNotFitIsRefused) {
     std::ifstream block(dir.put("block", blockFile(chain())), filekl::binary_in);
     std::ifstream matrix(dir.put("matrix", c.bytes), filekl::binary_in);
     EXPECT_EQ(std::string(c.message),
-              refusal([&] { filekl::matrix_info m(block, matrix); }))
+              refusal(MatrixKind, [&] { filekl::matrix_info m(block, matrix); }))
         << c.message;
   }
 }
@@ -624,27 +696,132 @@ TEST(WGraphFromFilesTest, DegreeThirtyTwoFallsBackToThePlainReader) {
 }
 
 TEST(WGraphFromFilesTest, WeightsKeepSixteenBitsAndTheMaximumAllOfThem) {
-  const Result r = readGraph({blockFile(chain()), matrixFile(chainRows()),
-                              storeFile({Pol(), pol({1}), pol({1, 65539})})});
-  expectEdges(r.graph, {{{3, 3}}, {}, {}, {}});
-  EXPECT_EQ(
-      "Maximal edge multiplicity 65539 for (0,3)\n"
-      "Total number of (directed) edges in graph is 1.\n",
-      r.out);
+  // mu(0, 3) is the leading coefficient of P(0, 3) = 1 + mu q.
+  const struct {
+    std::string polynomials;
+    unsigned weight;
+    const char* maximum;
+  } cases[] = {
+      {storeFile({Pol(), pol({1}), pol({1, 65539})}), 3, "65539"},
+      // 2^32 + 65539, in 8-byte coefficients
+      {wideStore((std::uint64_t(1) << 32) + 65539), 3, "4295032835"},
+  };
+  for (const auto& c : cases) {
+    const Result r =
+        readGraph({blockFile(chain()), matrixFile(chainRows()), c.polynomials});
+    expectEdges(r.graph, {{{3, c.weight}}, {}, {}, {}});
+    EXPECT_EQ(std::string("Maximal edge multiplicity ") + c.maximum +
+                  " for (0,3)\n"
+                  "Total number of (directed) edges in graph is 1.\n",
+              r.out);
+  }
 }
 
-// Every truncation of each file is refused with a runtime error; random
-// byte changes are refused or read, never anything worse (the sanitizer
-// build watches the reads).
+/*
+  Crafted files.
+*/
+
+// Links within one length would let primitivize walk through the whole
+// block. Each reader that takes a block file refuses them before it reads
+// anything else: the other files are empty here.
+TEST(CraftedFilesTest, LinksNotOneLengthUpAreRefusedByEveryReader) {
+  std::string twoUp = blockFile(smallBlock());
+  twoUp.replace(42, 4, Bytes().u32(4).str());  // element 0 from length 1 to 3
+  const std::string blocks[] = {
+      blockFile(sameLengthChain(8000, 1)),  // within the largest length
+      blockFile(sameLengthChain(8000, 40)),
+      twoUp,
+  };
+  const std::string message = "Block file ascent link not one length up";
+  ScratchDir dir;
+  for (const std::string& bytes : blocks) {
+    const std::string path = dir.put("block", bytes);
+    std::ifstream in(path, filekl::binary_in);
+    EXPECT_EQ(message, refusal(BlockKind, [&] { filekl::block_info b(in); }));
+    std::ifstream block(path, filekl::binary_in);
+    std::ifstream matrix(dir.put("matrix", ""), filekl::binary_in);
+    EXPECT_EQ(message, refusal(BlockKind, [&] {
+                filekl::matrix_info m(block, matrix);
+              }));
+    EXPECT_EQ(message,
+              refusal(BlockKind, [&] { readGraph({bytes, "", ""}); }));
+  }
+}
+
+// A refusal names the file at fault, also when two files do not fit
+// together: the matrix file for a row that does not fit the block file, the
+// polynomial file for a number beyond it. (The progress file: above.)
+TEST(CraftedFilesTest, RefusalsNameTheirFile) {
+  const Files good = {blockFile(chain()), matrixFile(chainRows()),
+                      storeFile({Pol(), pol({1}), pol({1, 2})})};
+  std::vector<StoredRow> rowTooLong = chainRows();
+  rowTooLong[3] = {{true, false, false, false, true}, {2, 1}};
+  const struct {
+    Files files;
+    filekl::FileKind kind;
+    const char* message;
+  } cases[] = {
+      {{"", good.matrix, good.polynomials}, BlockKind, "Block file too short"},
+      {{good.block, "", good.polynomials}, MatrixKind, "Premature end of file"},
+      {{good.block, matrixFile(rowTooLong), good.polynomials}, MatrixKind,
+       "KL matrix row does not fit the block file"},
+      {{good.block, good.matrix, ""}, PolynomialKind,
+       "KL polynomial file too short"},
+      {{good.block, good.matrix, storeFile({Pol(), pol({1})})}, PolynomialKind,
+       "KL polynomial number beyond the polynomial file"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.message, refusal(c.kind, [&] { readGraph(c.files); }));
+}
+
+// Rank 16 and a descent set per element: one primitive list per descent
+// set, each holding only what the rows of that set address (element 0),
+// where lists over the whole block would hold n - 1 times n elements.
+TEST(CraftedFilesTest, PrimitiveListsStayWithinWhatTheRowsAddress) {
+  const unsigned n = 4000;
+  const std::string blockBytes = blockFile(distinctDescentSets(n));
+  ScratchDir dir;
+  std::ifstream in(dir.put("block", blockBytes), filekl::binary_in);
+  filekl::block_info info(in);
+  std::size_t held = 0;
+  for (ulong32 y = 0; y < n; ++y) {
+    const List& prims = info.prims_for_descents_of(y);
+    EXPECT_EQ(y == 0 ? List{} : List{0}, prims) << y;
+    held += prims.capacity();
+  }
+  EXPECT_LE(held, 2 * n);
+
+  const Result r = readGraph({blockBytes, matrixFile(distinctDescentSetRows(n)),
+                              storeFile({Pol(), pol({1})})});
+  std::vector<std::vector<Edge>> edges(n, {{0, 1}});  // D(0) is empty
+  edges[0].clear();
+  expectEdges(r.graph, edges);
+}
+
+// The kind of the file that readGraph refuses, as a number; -1 when it
+// refuses none.
+int refusedKind(const Files& f) {
+  try {
+    readGraph(f);
+  } catch (const filekl::ReadError& e) {
+    return static_cast<int>(e.kind());
+  }
+  return -1;
+}
+
+// Every truncation of each file is refused with a ReadError of that file;
+// random byte changes are refused or read, never anything worse (the
+// sanitizer build watches the reads).
 void fuzz(const Files& files) {
   std::string Files::*const members[] = {&Files::block, &Files::matrix,
                                           &Files::polynomials};
+  const filekl::FileKind kinds[] = {BlockKind, MatrixKind, PolynomialKind};
   for (int m = 0; m < 3; ++m) {
     const std::string& whole = files.*members[m];
     for (std::size_t n = 0; n < whole.size(); ++n) {
       Files f = files;
       f.*members[m] = whole.substr(0, n);
-      EXPECT_THROW(readGraph(f), std::runtime_error)
+      EXPECT_EQ(static_cast<int>(kinds[m]), refusedKind(f))
           << "file " << m << " cut at " << n;
     }
   }
@@ -664,7 +841,7 @@ void fuzz(const Files& files) {
     }
     try {
       readGraph(f);
-    } catch (const std::runtime_error&) {
+    } catch (const filekl::ReadError&) {
     } catch (...) {
       ADD_FAILURE() << "round " << round << " changes" << what.str();
     }
@@ -734,11 +911,17 @@ TEST(StoredBlockTest, BlockFileRoundTrip) {
                   info.link(z, s) != filekl::NoAscent)
             << z << " " << s;
     }
-    // The stored ascents walk as the block's do, stopping once past y.
+    // The stored ascents walk as the block's do, stopping once past y. The
+    // primitive list of y begins the list of all elements primitive for its
+    // descent set and holds at least those shorter than y.
     for (ulong32 y = 0; y < n; ++y) {
       std::vector<ulong32> prims;
+      std::size_t shorter = 0;
       for (ulong32 x = 0; x < n; ++x) {
-        if (support.primitivize(x, support.descentSet(y)) == x) prims.push_back(x);
+        if (support.primitivize(x, support.descentSet(y)) == x) {
+          prims.push_back(x);
+          if (b.length(x) < b.length(y)) ++shorter;
+        }
         if (x >= y) continue;
         const ulong32 walked = info.primitivize(x, y);
         const ulong32 expected = support.primitivize(x, support.descentSet(y));
@@ -747,7 +930,10 @@ TEST(StoredBlockTest, BlockFileRoundTrip) {
         else
           EXPECT_GT(expected, y) << x << " " << y;
       }
-      EXPECT_EQ(prims, info.prims_for_descents_of(y)) << y;
+      const List& cached = info.prims_for_descents_of(y);
+      ASSERT_LE(shorter, cached.size()) << y;
+      ASSERT_LE(cached.size(), prims.size()) << y;
+      EXPECT_TRUE(std::equal(cached.begin(), cached.end(), prims.begin())) << y;
     }
   }
 }
