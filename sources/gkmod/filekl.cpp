@@ -596,6 +596,69 @@ struct MaxMu {
 // Whether a is a subset of b.
 bool isSubset(RankFlags a, RankFlags b) { return (a & ~b).none(); }
 
+// Per element v of a block file, the elements with a good ascent to v, in
+// increasing order and each once; they are one length below v.
+class AscentSources {
+ public:
+  explicit AscentSources(const filekl::block_info& block);
+
+  const filekl::BlockElt* begin(filekl::BlockElt v) const {
+    return d_sources.data() + d_first[v];
+  }
+  const filekl::BlockElt* end(filekl::BlockElt v) const {
+    return d_sources.data() + d_first[v + 1];
+  }
+
+ private:
+  std::vector<std::size_t> d_first;  // where the sources of v begin; N + 1
+  std::vector<filekl::BlockElt> d_sources;
+};
+
+// Calls f(x, v) for each element x of block, in increasing order, and each
+// distinct element v that a link of x names.
+template <typename F>
+void forEachAscent(const filekl::block_info& block, F f) {
+  const unsigned rank = static_cast<unsigned>(block.rank());
+  for (filekl::BlockElt x = 0; x < block.size(); ++x)
+    for (unsigned s = 0; s < rank; ++s) {
+      const filekl::BlockElt v = block.link(x, s);
+      if (v == filekl::NoAscent || v == filekl::ZeroAscent) continue;
+      unsigned t = 0;
+      while (t < s && block.link(x, t) != v) ++t;
+      if (t == s) f(x, v);
+    }
+}
+
+AscentSources::AscentSources(const filekl::block_info& block)
+    : d_first(block.size() + 1, 0) {
+  forEachAscent(block, [this](filekl::BlockElt, filekl::BlockElt v) {
+    ++d_first[v + 1];
+  });
+  for (std::size_t v = 1; v < d_first.size(); ++v) d_first[v] += d_first[v - 1];
+  d_sources.resize(d_first.back());
+  // d_first[v] runs over the sources of v, then is put back
+  forEachAscent(block, [this](filekl::BlockElt x, filekl::BlockElt v) {
+    d_sources[d_first[v]++] = x;
+  });
+  for (std::size_t v = d_first.size() - 1; v > 0; --v)
+    d_first[v] = d_first[v - 1];
+  d_first[0] = 0;
+}
+
+// Calls f on each element of the union of the increasing ranges [a, aEnd)
+// and [b, bEnd), in increasing order, once each.
+template <typename A, typename B, typename F>
+void forEachOfUnion(A a, const A aEnd, B b, const B bEnd, F f) {
+  while (a != aEnd || b != bEnd) {
+    if (b == bEnd || (a != aEnd && *a < *b)) {
+      f(*a++);
+    } else {
+      if (a != aEnd && *a == *b) ++a;
+      f(*b++);
+    }
+  }
+}
+
 std::unique_ptr<filekl::polynomial_info> polynomialReader(std::ifstream& file) {
   try {
     return std::make_unique<filekl::cached_pol_info>(file);
@@ -614,6 +677,8 @@ WGraph wGraph(std::ifstream& block_file, std::ifstream& matrix_file,
       polynomialReader(polynomial_file);
   const filekl::block_info& block = matrix.block();
   const std::vector<filekl::BlockElt>& start = block.start_of_length();
+
+  const AscentSources sources(block);
 
   WGraph wg(block.rank());
   wg.resize(block.size());
@@ -647,18 +712,24 @@ WGraph wGraph(std::ifstream& block_file, std::ifstream& matrix_file,
       }
     }
 
-    // Length l-1: mu is the constant P(x, y).
-    for (filekl::BlockElt x = start[l - 1]; x < start[l]; ++x) {
+    // Length l-1: mu is the constant P(x, y). It can be nonzero only for an
+    // x of the row or an x with a good ascent to y. From any other x of
+    // length l-1 the walk of find_pol_nr, one length up per step, stops at
+    // an element of length l other than y, which is not in the row, or
+    // beyond y: those x give 0 and are not looked up.
+    from = std::lower_bound(from, last, start[l - 1]);
+    forEachOfUnion(from, last, sources.begin(y), sources.end(y),
+                   [&](filekl::BlockElt x) {
       const RankFlags Dx = block.descent_set(x);
-      if (Dx == Dy) continue;
+      if (Dx == Dy) return;
       const filekl::PolNbr p = matrix.find_pol_nr(x, y);
-      if (p == 0) continue;
+      if (p == 0) return;
       const filekl::PolCoeff mu = pol->leading_coeff(p);
       max.see(mu, x, y);
       const Coeff weight = static_cast<Coeff>(mu);  // its low 16 bits
       if (!isSubset(Dx, Dy)) wg.addEdge(x, y, weight);
       if (!isSubset(Dy, Dx)) wg.addEdge(y, x, weight);
-    }
+    });
   }
 
   if (max.mu == 1)

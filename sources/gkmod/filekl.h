@@ -307,7 +307,9 @@ namespace wgraph {
 // of a KL context with mu read from the stored polynomials. Writes on
 // std::cout whether all edges are simple and the number of edges; the
 // largest multiplicity is taken over the full coefficients, the edges keep
-// their low 16 bits. The block file is closed by the matrix reader and the
+// their low 16 bits. Only pairs that can have a nonzero polynomial are
+// looked up: the x of each row, and one length below y also those with a
+// good ascent to y. The block file is closed by the matrix reader and the
 // polynomial file by the polynomial reader; the matrix file stays open.
 // Throws filekl::ReadError for files that do not fit together.
 WGraph wGraph(std::ifstream& block_file, std::ifstream& matrix_file,

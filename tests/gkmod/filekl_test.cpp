@@ -717,6 +717,122 @@ TEST(WGraphFromFilesTest, WeightsKeepSixteenBitsAndTheMaximumAllOfThem) {
   }
 }
 
+// Random files that the readers accept: rank 3, up to four lengths, links
+// one length up, rows of the right size with random bits and numbers.
+Files randomFiles(std::mt19937& rng) {
+  StoredBlock b{3, {}, {}, {}};
+  std::vector<ulong32> first;  // the first element of each length
+  const unsigned lengths = 1 + rng() % 4;
+  for (unsigned l = 0; l < lengths; ++l) {
+    first.push_back(static_cast<ulong32>(b.length.size()));
+    for (unsigned k = 1 + rng() % 5; k > 0; --k) b.length.push_back(l);
+  }
+  first.push_back(static_cast<ulong32>(b.length.size()));
+  for (ulong32 x = 0; x < b.length.size(); ++x) {
+    const unsigned l = b.length[x];
+    b.descents.push_back(rng() % 8);
+    std::vector<ulong32> links;
+    for (unsigned s = 0; s < 3; ++s) {
+      const unsigned choice = rng() % 4;
+      if ((b.descents[x] >> s & 1) != 0 || choice == 0 || l + 1 == lengths)
+        links.push_back(NA);
+      else if (choice == 1)
+        links.push_back(ZA);
+      else
+        links.push_back(first[l + 1] + rng() % (first[l + 2] - first[l + 1]));
+    }
+    b.links.push_back(links);
+  }
+  std::vector<StoredRow> rows;
+  for (ulong32 y = 0; y < b.length.size(); ++y) {
+    StoredRow row;
+    for (ulong32 x = 0; x < first[b.length[y]]; ++x) {
+      bool primitive = true;
+      for (unsigned s = 0; s < 3; ++s)
+        if ((b.descents[y] >> s & 1) != 0 && b.links[x][s] != NA)
+          primitive = false;
+      if (!primitive) continue;
+      row.nonzero.push_back(rng() % 2 == 0);
+      if (row.nonzero.back()) row.polynomials.push_back(1 + rng() % 5);
+    }
+    row.nonzero.push_back(true);
+    row.polynomials.push_back(1);
+    rows.push_back(row);
+  }
+  return {blockFile(b), matrixFile(rows),
+          storeFile({Pol(), pol({1}), pol({1, 1}), pol({2, 3}), pol({1, 0, 2}),
+                     pol({3, 1, 4})})};
+}
+
+// The W-graph of files by its definition, every element of the length
+// below y looked up, with the first line of its report.
+std::pair<wgraph::WGraph, std::string> referenceGraph(const Files& f) {
+  ScratchDir dir;
+  std::ifstream blockIn(dir.put("block", f.block), filekl::binary_in);
+  std::ifstream matrixIn(dir.put("matrix", f.matrix), filekl::binary_in);
+  std::ifstream polIn(dir.put("pol", f.polynomials), filekl::binary_in);
+  filekl::matrix_info m(blockIn, matrixIn);
+  const filekl::polynomial_info p(polIn);
+  const filekl::block_info& b = m.block();
+  wgraph::WGraph g(b.rank());
+  g.resize(b.size());
+  filekl::PolCoeff max = 1;
+  std::string report = "All edges found are simple.\n";
+  const auto see = [&](filekl::PolCoeff mu, ulong32 x, ulong32 y) {
+    if (mu <= max) return;
+    max = mu;
+    report = "Maximal edge multiplicity " + std::to_string(mu) + " for (" +
+             std::to_string(x) + "," + std::to_string(y) + ")\n";
+  };
+  for (ulong32 y = 0; y < b.size(); ++y) {
+    const RankFlags Dy = b.descent_set(y);
+    g.descent(y) = Dy;
+    const unsigned l = m.length(y);
+    if (l == 0) continue;
+    m.set_y(y);
+    const List xs = m.x_list();
+    for (unsigned j = (l - 1) % 2; j + 3 <= l; j += 2)
+      for (const ulong32 x : xs)
+        if (x < y && m.length(x) == j && b.descent_set(x) != Dy) {
+          const filekl::PolNbr i = m.find_pol_nr(x, y);
+          if (p.degree(i) != (l - 1 - j) / 2) continue;
+          g.addEdge(x, y, static_cast<wgraph::Coeff>(p.leading_coeff(i)));
+          see(p.leading_coeff(i), x, y);
+        }
+    for (ulong32 x = b.start(l - 1); x < b.start(l); ++x) {
+      const RankFlags Dx = b.descent_set(x);
+      if (Dx == Dy) continue;
+      const filekl::PolNbr i = m.find_pol_nr(x, y);
+      if (i == 0) continue;
+      see(p.leading_coeff(i), x, y);
+      const auto weight = static_cast<wgraph::Coeff>(p.leading_coeff(i));
+      if ((Dx & ~Dy).any()) g.addEdge(x, y, weight);
+      if ((Dy & ~Dx).any()) g.addEdge(y, x, weight);
+    }
+  }
+  return {g, report};
+}
+
+// The length-one step looks up only the elements of the row and those with
+// a good ascent to y; the others give 0, so the graph is the same.
+TEST(WGraphFromFilesTest, AsTheDefinitionOnRandomFiles) {
+  const unsigned seed = 20240611;
+  std::mt19937 rng(seed);
+  for (int round = 0; round < 300; ++round) {
+    const Files f = randomFiles(rng);
+    const std::pair<wgraph::WGraph, std::string> expected = referenceGraph(f);
+    const Result r = readGraph(f);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " round " +
+                 std::to_string(round));
+    ASSERT_EQ(expected.first.size(), r.graph.size());
+    for (ulong32 v = 0; v < r.graph.size(); ++v) {
+      EXPECT_EQ(expected.first.edgeList(v), r.graph.edgeList(v)) << v;
+      EXPECT_EQ(expected.first.coeffList(v), r.graph.coeffList(v)) << v;
+    }
+    EXPECT_EQ(expected.second, r.out.substr(0, r.out.find('\n') + 1));
+  }
+}
+
 /*
   Crafted files.
 */
