@@ -1,6 +1,8 @@
 #include "emptymode.h"
 
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "filekl.h"
 #include "helpmode.h"
@@ -45,9 +47,28 @@ struct StoredBlock {
   ioutils::InputFile polynomials{"polynomial information", filekl::binary_in};
   ioutils::OutputFile out;
 
-  // The W-graph of the stored block; prints its edge statistics.
+  // The W-graph of the stored block; prints its edge statistics. A file
+  // the readers refuse is named in the message.
   wgraph::WGraph wGraph() {
-    return wgraph::wGraph(block, matrix, polynomials);
+    try {
+      return wgraph::wGraph(block, matrix, polynomials);
+    } catch (const filekl::ReadError& e) {
+      throw std::runtime_error(std::string(e.what()) + " (in " +
+                               file(e.kind()).name() + ")");
+    }
+  }
+
+  const ioutils::InputFile& file(filekl::FileKind kind) const {
+    switch (kind) {
+      case filekl::FileKind::Block:
+        return block;
+      case filekl::FileKind::Matrix:
+        return matrix;
+      case filekl::FileKind::Polynomial:
+      case filekl::FileKind::Progress:  // not read here
+        break;
+    }
+    return polynomials;
   }
 };
 

@@ -155,8 +155,8 @@ TEST(ExtractTranscriptTest, ListingsAsComputedDirectly) {
   }
 }
 
-// A matrix file cut short: a clear message, and the program ends with
-// status 1 through its last-resort handler.
+// A matrix file cut short: a clear message naming the file, and the session
+// goes on; it ends with the status of a session in which a command failed.
 TEST(ExtractTranscriptTest, TruncatedMatrixFile) {
   const fixtures::KLCase c = fixtures::klCase({{'B', 2}}, "s", fixtures::SC, 0, 0);
   ScratchDir dir;
@@ -164,13 +164,11 @@ TEST(ExtractTranscriptTest, TruncatedMatrixFile) {
   const std::string matrix = contents(dir.file("matrix"));
   dir.put("matrix", matrix.substr(0, matrix.size() - 3));
   const Session r = runProgram(dir, "extract-cells\nblock\nmatrix\npol\n\nqq\n");
-  EXPECT_EQ(std::string(banner) + "empty: extract-cells\n" + questions + "\n",
+  EXPECT_EQ(std::string(banner) + "empty: extract-cells\n" + questions +
+                "\nempty: qq\n",
             r.out);
-  EXPECT_EQ(
-      "error: uncaught standard exceptions on exit\n"
-      "KL matrix row table out of order\n",
-      r.err);
-  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("error: KL matrix row table out of order (in matrix)\n", r.err);
+  EXPECT_EQ(2, r.status);
 }
 
 }  // namespace
