@@ -113,16 +113,26 @@ TEST(PolynomialFileTest, StoreOfZeroAndOne) {
   EXPECT_TRUE(p.coefficients(0).empty());
 }
 
+// The plain and the cached reader of one polynomial file.
+struct BothReaders {
+  std::ifstream plainIn, cachedIn;
+  filekl::polynomial_info plain;
+  filekl::cached_pol_info cached;
+
+  explicit BothReaders(const std::string& path)
+      : plainIn(path, filekl::binary_in),
+        cachedIn(path, filekl::binary_in),
+        plain(plainIn),
+        cached(cachedIn) {}
+};
+
 TEST(PolynomialFileTest, PlainAndCachedReadersAgree) {
   const std::vector<Pol> store = {Pol(),           pol({1}),     pol({0, 1, 0, 2}),
                                   pol({3, 0, 5}),  pol({1, 9}), pol({7})};
   ScratchDir dir;
   const std::string path = dir.put("pol", storeFile(store));
-  std::ifstream in1(path, filekl::binary_in);
-  std::ifstream in2(path, filekl::binary_in);
-  filekl::polynomial_info plain(in1);
-  filekl::cached_pol_info cached(in2);
-  const filekl::polynomial_info* readers[] = {&plain, &cached};
+  BothReaders both(path);
+  const filekl::polynomial_info* readers[] = {&both.plain, &both.cached};
   std::uint64_t start = 0;
   for (const filekl::polynomial_info* r : readers)
     for (filekl::PolNbr i = 0; i < store.size(); ++i) {
@@ -132,18 +142,18 @@ TEST(PolynomialFileTest, PlainAndCachedReadersAgree) {
       EXPECT_EQ(lead, r->leading_coeff(i)) << i << " asked again";
     }
   for (filekl::PolNbr i = 0; i < store.size(); ++i) {
-    EXPECT_EQ(start, plain.coeff_start(i)) << i;
-    const std::vector<unsigned> c = plain.coefficients(i);
+    EXPECT_EQ(start, both.plain.coeff_start(i)) << i;
+    const std::vector<unsigned> c = both.plain.coefficients(i);
     EXPECT_EQ(store[i].size(), c.size()) << i;
     for (std::size_t k = 0; k < c.size(); ++k) EXPECT_EQ(store[i][k], c[k]);
     start += store[i].size();
   }
-  EXPECT_EQ((List{0, 1, 0, 2}), plain.coefficients(2));
-  EXPECT_EQ(start, plain.coefficient_count());
+  EXPECT_EQ((List{0, 1, 0, 2}), both.plain.coefficients(2));
+  EXPECT_EQ(start, both.plain.coefficient_count());
   EXPECT_EQ(std::string("KL polynomial number beyond the polynomial file"),
-            refusal(PolynomialKind, [&] { cached.degree(store.size()); }));
+            refusal(PolynomialKind, [&] { both.cached.degree(store.size()); }));
   EXPECT_EQ(std::string("KL polynomial number beyond the polynomial file"),
-            refusal(PolynomialKind, [&] { plain.leading_coeff(store.size()); }));
+            refusal(PolynomialKind, [&] { both.plain.leading_coeff(store.size()); }));
 }
 
 TEST(PolynomialFileTest, NumbersZeroAndOneNeedNoFile) {
@@ -180,11 +190,8 @@ TEST(PolynomialFileTest, EightByteCoefficientsKeepAllTheirBits) {
   const std::uint64_t lead = (std::uint64_t(1) << 32) + 3;
   ScratchDir dir;
   const std::string path = dir.put("pol", wideStore(lead));
-  std::ifstream in1(path, filekl::binary_in);
-  std::ifstream in2(path, filekl::binary_in);
-  filekl::polynomial_info plain(in1);
-  filekl::cached_pol_info cached(in2);
-  const filekl::polynomial_info* readers[] = {&plain, &cached};
+  BothReaders both(path);
+  const filekl::polynomial_info* readers[] = {&both.plain, &both.cached};
   for (const filekl::polynomial_info* r : readers) {
     EXPECT_EQ(8u, r->coefficient_size());
     EXPECT_EQ(1u, r->degree(2));
