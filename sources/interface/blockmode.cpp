@@ -5,7 +5,6 @@
 #include <iostream>
 #include <memory>
 #include <new>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -186,7 +185,8 @@ void blockorder_f() {
 }
 
 // Runs write, which writes the file guard guards, and checks the file to
-// its close. A failed write is reported naming the file, which is removed.
+// its close. A failed write is reported naming the file, and nothing of it
+// is kept.
 template <typename Write>
 void writeChecked(ioutils::WriteGuard& guard, Write write) {
   try {
@@ -196,31 +196,30 @@ void writeChecked(ioutils::WriteGuard& guard, Write write) {
   } catch (const std::runtime_error& e) {  // a block the format cannot hold
     guard.fail(e.what());
   }
-  guard.commit();
+  guard.finish();
 }
 
-// A binary output file asked for with prompt, guarded from its opening
-// on; none when the answer was empty.
+// A binary output file asked for with prompt, written through its guard;
+// not open when the answer was empty.
 struct BinaryOutput {
   std::ofstream stream;
-  std::string name;
-  std::optional<ioutils::WriteGuard> guard;
+  ioutils::WriteGuard guard;
 
   explicit BinaryOutput(const char* prompt) {
-    if (interactive::open_binary_file(stream, prompt, name))
-      guard.emplace(stream, name);
+    interactive::open_binary_file(stream, prompt, guard);
   }
 };
 
 void blockwrite_f() {
   BinaryOutput out("File name for block output: ");
-  if (!out.guard) {
+  if (!out.guard.isOpen()) {
     std::cout << "No file written.\n";
     return;
   }
   const blocks::Block& block = currentBlock();
-  writeChecked(*out.guard,
+  writeChecked(out.guard,
                [&] { filekl::write_block_file(block, out.stream); });
+  out.guard.publish();
   std::cout << "Binary file written.\n" << std::endl;
 }
 
@@ -272,18 +271,22 @@ void announcedWrite(const char* what, ioutils::WriteGuard& guard,
   std::cout << "Done." << std::endl;
 }
 
+// The two files belong together: neither is put under its name unless both
+// were written and checked.
 void klwrite_f() {
   BinaryOutput matrix("File name for matrix output: ");
   BinaryOutput polynomials("File name for polynomial output: ");
   const kl::KLContext& klc = currentKL();
-  if (matrix.guard)
-    announcedWrite("matrix entries", *matrix.guard, [&] {
+  if (matrix.guard.isOpen())
+    announcedWrite("matrix entries", matrix.guard, [&] {
       filekl::write_matrix_file(klc, matrix.stream);
     });
-  if (polynomials.guard)
-    announcedWrite("polynomial coefficients", *polynomials.guard, [&] {
+  if (polynomials.guard.isOpen())
+    announcedWrite("polynomial coefficients", polynomials.guard, [&] {
       filekl::write_KL_store(klc.polStore(), polynomials.stream);
     });
+  for (ioutils::WriteGuard* guard : {&matrix.guard, &polynomials.guard})
+    if (guard->isOpen()) guard->publish();
 }
 
 void wgraph_f() {

@@ -12,6 +12,7 @@
 #include "emptymode.h"
 #include "error.h"
 #include "input.h"
+#include "ioutils.h"
 #include "mainmode.h"
 #include "realmode.h"
 
@@ -37,9 +38,12 @@ constexpr int CommandFailedStatus = 2;
 
 int main() {
   using namespace kalvor;
-  // A file growing past the size limit fails its write instead of ending the
-  // program, so that the write is reported like any other failed write.
+  // A file growing past the size limit and a pipe whose reader has gone fail
+  // the write instead of ending the program, so that the write is reported
+  // like any other failed write.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  ioutils::removeUnfinishedOnSignals();
   try {
     commands::CommandMode& initial = modeChain();
     input::initReadLine();

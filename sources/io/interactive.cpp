@@ -28,25 +28,38 @@ std::string getFileName(const std::string& prompt) {
   return name;
 }
 
+namespace {
+
+// Asks with prompt until open opens the file named, or the answer is empty.
+template <typename Open>
+bool askForBinaryOutput(const std::string& prompt, Open open) {
+  for (;;) {
+    const std::string name = getFileName(prompt);
+    if (name.empty()) return false;
+    if (open(name)) return true;
+    std::cerr << "Failed to open file for writing, try again." << std::endl;
+  }
+}
+
+const std::ios_base::openmode binaryOutput =
+    std::ios_base::out | std::ios_base::binary | std::ios_base::trunc;
+
+}  // namespace
+
 bool open_binary_file(std::ofstream& file, const std::string& prompt) {
-  std::string name;
-  return open_binary_file(file, prompt, name);
+  assert(!file.is_open());
+  return askForBinaryOutput(prompt, [&](const std::string& name) {
+    file.open(name, binaryOutput);
+    return file.is_open();
+  });
 }
 
 bool open_binary_file(std::ofstream& file, const std::string& prompt,
-                      std::string& name) {
+                      ioutils::WriteGuard& guard) {
   assert(!file.is_open());
-  for (;;) {
-    std::string answer = getFileName(prompt);
-    if (answer.empty()) return false;
-    file.open(answer, std::ios_base::out | std::ios_base::binary |
-                          std::ios_base::trunc);
-    if (file.is_open()) {
-      name.swap(answer);
-      return true;
-    }
-    std::cerr << "Failed to open file for writing, try again." << std::endl;
-  }
+  return askForBinaryOutput(prompt, [&](const std::string& name) {
+    return guard.open(file, name, binaryOutput);
+  });
 }
 
 namespace {

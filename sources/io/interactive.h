@@ -22,6 +22,7 @@
 #include "complexredgp_io.h"
 #include "constants.h"
 #include "input.h"
+#include "ioutils.h"
 #include "latticetypes.h"
 #include "layout.h"
 #include "lietype.h"
@@ -42,9 +43,10 @@ std::string getFileName(const std::string& prompt);
 // Returns false, opening nothing, on an empty answer. "?" throws
 // error::InputError and leaves file unopened.
 bool open_binary_file(std::ofstream& file, const std::string& prompt);
-// The same; name receives the name file was opened on.
+// The same, writing through guard (not open), which puts the file under
+// its name once the caller has committed it.
 bool open_binary_file(std::ofstream& file, const std::string& prompt,
-                      std::string& name);
+                      ioutils::WriteGuard& guard);
 
 // Complex group.
 

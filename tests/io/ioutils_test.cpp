@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <random>
@@ -211,8 +213,9 @@ bool exists(const std::string& path) {
 TEST(WriteGuardTest, AStreamThatFailsOnlyAtItsCloseIsReported) {
   // A few bytes stay in the stream's buffer, so every write succeeds and
   // only the close finds the device full.
-  std::ofstream out("/dev/full", std::ios_base::binary);
-  ioutils::WriteGuard guard(out, "/dev/full");
+  std::ofstream out;
+  ioutils::WriteGuard guard;
+  ASSERT_TRUE(guard.open(out, "/dev/full", std::ios_base::binary));
   out << "block";
   ASSERT_TRUE(out.good());
   EXPECT_EQ("cannot write /dev/full: No space left on device",
@@ -220,29 +223,126 @@ TEST(WriteGuardTest, AStreamThatFailsOnlyAtItsCloseIsReported) {
   EXPECT_TRUE(exists("/dev/full"));  // a device is never removed
 }
 
-TEST(WriteGuardTest, OnlyACommittedFileStays) {
+// The names in dir, hidden ones included, sorted.
+std::vector<std::string> names(const std::string& dir) {
+  std::vector<std::string> result;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    result.push_back(entry.path().filename().string());
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+unsigned permissions(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// Every kind of name a listing may go to, with every way its write may
+// end: only a committed write changes what the name holds, a link stays a
+// link, and no temporary file is left.
+TEST(WriteGuardTest, ANameHoldsItsOldFileOrTheWholeNewOne) {
+  enum Name { New, Regular, Link, DanglingLink };
+  enum End { Committed, Failed, Dropped, FailedAfterFinish };
+  for (const Name kind : {New, Regular, Link, DanglingLink})
+    for (const End end : {Committed, Failed, Dropped, FailedAfterFinish}) {
+      SCOPED_TRACE("name kind " + std::to_string(kind) + ", end " +
+                   std::to_string(end));
+      TempDir dir;
+      const std::string name = dir.file("name"), target = dir.file("target");
+      if (kind == Regular) std::ofstream(name) << "old";
+      if (kind == Link) std::ofstream(target) << "old";
+      if (kind == Link || kind == DanglingLink)
+        std::filesystem::create_symlink("target", name);
+      if (kind == Regular) ::chmod(name.c_str(), 0640);
+      if (kind == Link) ::chmod(target.c_str(), 0604);
+      const std::vector<std::string> before = names(dir.path());
+      {
+        std::ofstream out;
+        ioutils::WriteGuard guard;
+        ASSERT_TRUE(guard.open(out, name, std::ios_base::out));
+        out << "new contents";
+        if (end == Committed) guard.commit();
+        if (end == Failed) {
+          EXPECT_EQ("cannot write " + name + ": Block too long",
+                    failure([&] { guard.fail("Block too long"); }));
+        }
+        if (end == FailedAfterFinish) {
+          guard.finish();
+          EXPECT_THROW(guard.fail("later"), std::runtime_error);
+        }
+      }
+      const bool isLink = kind == Link || kind == DanglingLink;
+      std::vector<std::string> after = before;
+      if (end == Committed && (kind == New || kind == DanglingLink)) {
+        after.push_back(kind == New ? "name" : "target");
+        std::sort(after.begin(), after.end());
+      }
+      EXPECT_EQ(after, names(dir.path()));
+      EXPECT_EQ(isLink, std::filesystem::is_symlink(name));
+      const std::string old = kind == New || kind == DanglingLink ? "" : "old";
+      EXPECT_EQ(end == Committed ? "new contents" : old, contents(name));
+      const unsigned mode = kind == Regular ? 0640 : kind == Link ? 0604 : 0;
+      if (end == Committed && mode != 0) {
+        EXPECT_EQ(mode, permissions(name));
+      }
+    }
+}
+
+TEST(WriteGuardTest, ANewFileGetsThePermissionsOfACreatedFile) {
   TempDir dir;
-  const std::string kept = dir.file("kept"), dropped = dir.file("dropped"),
-                    failed = dir.file("failed");
-  {
-    std::ofstream out(kept);
-    ioutils::WriteGuard guard(out, kept);
-    out << "all of it";
-    guard.commit();
+  const std::string name = dir.file("new"), plain = dir.file("plain");
+  const mode_t saved = ::umask(027);
+  std::ofstream out;
+  ioutils::WriteGuard guard;
+  ASSERT_TRUE(guard.open(out, name, std::ios_base::out));
+  guard.commit();
+  std::ofstream(plain).close();
+  ::umask(saved);
+  EXPECT_EQ(permissions(plain), permissions(name));
+  EXPECT_EQ(0640u, permissions(name));
+}
+
+// A name so long that no temporary name fits beside it is written in
+// place; a failed write then leaves no file.
+TEST(WriteGuardTest, WithoutRoomForATemporaryNameTheFileIsWrittenInPlace) {
+  TempDir dir;
+  const std::string name = dir.path() + "/" + std::string(250, 'n');
+  for (const bool commit : {false, true}) {
+    std::ofstream out;
+    ioutils::WriteGuard guard;
+    ASSERT_TRUE(guard.open(out, name, std::ios_base::out));
+    out << "in place" << std::flush;
+    EXPECT_EQ("in place", contents(name));
+    if (commit) {
+      guard.commit();
+    } else {
+      EXPECT_THROW(guard.fail("stopped"), std::runtime_error);
+    }
+    EXPECT_EQ(commit, exists(name));
   }
-  {
-    std::ofstream out(dropped);
-    ioutils::WriteGuard guard(out, dropped);
-    out << "half of it";
+}
+
+TEST(WriteGuardTest, ANameThatCannotBeWrittenIsNotOpened) {
+  TempDir dir;
+  const struct {
+    std::string name;
+    bool asRoot;  // root may write any file
+  } cases[] = {{dir.file("missing/sub"), true},
+               {dir.path(), true},
+               {dir.file("readonly"), false}};
+  std::ofstream(dir.file("readonly")) << "kept";
+  ::chmod(dir.file("readonly").c_str(), 0444);
+  for (const auto& c : cases) {
+    if (!c.asRoot && ::geteuid() == 0) continue;
+    SCOPED_TRACE(c.name);
+    std::ofstream out;
+    ioutils::WriteGuard guard;
+    EXPECT_FALSE(guard.open(out, c.name, std::ios_base::out));
+    EXPECT_FALSE(out.is_open());
+    EXPECT_FALSE(guard.isOpen());
   }
-  std::ofstream out(failed);
-  ioutils::WriteGuard guard(out, failed);
-  out << "some of it";
-  EXPECT_EQ("cannot write " + failed + ": Block too long",
-            failure([&] { guard.fail("Block too long"); }));
-  EXPECT_EQ("all of it", contents(kept));
-  EXPECT_FALSE(exists(dropped));
-  EXPECT_FALSE(exists(failed));
+  EXPECT_EQ("kept", contents(dir.file("readonly")));
+  EXPECT_EQ(std::vector<std::string>{"readonly"}, names(dir.path()));
 }
 
 TEST(OutputFileTest, AFailedListingThrowsWhenItsFileIsClosed) {
