@@ -3,17 +3,13 @@
 // blocks, with a command script on its standard input.
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
 #include <sstream>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "filekl.h"
 #include "gkmod/filekl_fixtures.h"
 #include "gkmod/kl_fixtures.h"
+#include "interface/program_session.h"
 #include "kl.h"
 #include "wgraph.h"
 #include "wgraph_io.h"
@@ -22,42 +18,9 @@ namespace kalvor {
 namespace {
 
 using testing_support::contents;
+using testing_support::runProgram;
 using testing_support::ScratchDir;
-
-// The program sits in the build directory, one level above this test.
-std::string programPath() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string self(buf, static_cast<std::size_t>(n));
-  self = self.substr(0, self.rfind('/'));
-  return self.substr(0, self.rfind('/')) + "/kalvor";
-}
-
-struct Session {
-  std::string out, err;
-  int status;
-};
-
-// Runs the program in dir with script on its standard input, as the
-// transcript harness does; the build-date line is masked.
-Session runProgram(const ScratchDir& dir, const std::string& script) {
-  const std::string program = programPath();
-  EXPECT_EQ(0, access(program.c_str(), X_OK)) << program;
-  dir.put("script", script);
-  const std::string command =
-      "cd '" + dir.path() +
-      "' && env -u COLUMNS -u LINES INPUTRC=/dev/null TERM=xterm '" + program +
-      "' <script >stdout 2>stderr";
-  const int status = std::system(command.c_str());
-  std::string out = contents(dir.file("stdout"));
-  const std::string::size_type date = out.find("\nBuild date: ");
-  if (date != std::string::npos) {
-    const std::string::size_type end = out.find('\n', date + 1);
-    out.replace(date + 1, end - date - 1, "Build date: <masked>");
-  }
-  return {out, contents(dir.file("stderr")), WEXITSTATUS(status)};
-}
+using testing_support::Session;
 
 void writeFiles(const ScratchDir& dir, const kl::KLContext& klc) {
   std::ofstream block(dir.file("block"), std::ios_base::binary);

@@ -1,0 +1,298 @@
+// Output files as the program writes them: a name holds its former file or
+// the whole new one, whatever ends the write (a failure, a limit, a
+// signal, a second writer), and a reader that goes away fails the write,
+// not the session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "filekl.h"
+#include "gkmod/filekl_fixtures.h"
+#include "gkmod/kl_fixtures.h"
+#include "interface/program_session.h"
+
+namespace kalvor {
+namespace {
+
+using testing_support::contents;
+using testing_support::RunningProgram;
+using testing_support::RunOptions;
+using testing_support::runProgram;
+using testing_support::ScratchDir;
+using testing_support::Session;
+
+// What a directory holds, the files of the harness aside: per name whether
+// it is a link, where it points and what it reads as.
+typedef std::map<std::string, std::tuple<bool, std::string, std::string>>
+    Snapshot;
+
+const char* const harnessFiles[] = {"script", "stdout", "stderr"};
+
+Snapshot snapshot(const ScratchDir& dir) {
+  namespace fs = std::filesystem;
+  Snapshot s;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    if (std::find(std::begin(harnessFiles), std::end(harnessFiles), name) !=
+        std::end(harnessFiles))
+      continue;
+    const bool link = fs::is_symlink(e.symlink_status());
+    s[name] = {link, link ? fs::read_symlink(e.path()).string() : "",
+               contents(e.path().string())};
+  }
+  return s;
+}
+
+// The temporary files left in dir.
+std::vector<std::string> temporaries(const ScratchDir& dir) {
+  std::vector<std::string> t;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string()[0] == '.')
+      t.push_back(e.path().filename().string());
+  return t;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+const char* const f4Split =
+    "type\nF4 sc s\nrealform\n2\n";  // f4(R), then dual form 2 below
+
+// Failed writes leave every file as it was, links included, and the
+// session goes on to its next command.
+TEST(OutputFilesTest, AFailedWriteLeavesEveryFileAsItWas) {
+  const rlim_t fourKB = 4096;
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files, links;
+    const char* commands;
+    bool sizeLimit;
+    const char* error;
+  } cases[] = {
+      {"an overwrite beyond the file-size limit",
+       {{"f4.blk", "an older block file"}}, {},
+       "blockwrite\n2\nf4.blk\n", true,
+       "error: cannot write f4.blk: File too large\n"},
+      {"a link written beyond the file-size limit",
+       {{"target.blk", "an older block file"}}, {{"link.blk", "target.blk"}},
+       "blockwrite\n2\nlink.blk\n", true,
+       "error: cannot write link.blk: File too large\n"},
+      {"a listing beyond the file-size limit",
+       {{"list.txt", "an older listing"}}, {},
+       "block\n2\nlist.txt\n", true,
+       "error: cannot write list.txt: File too large\n"},
+      {"klwrite whose polynomial file fails",
+       {{"pair.mat", "an older matrix"}, {"pair.pol", "older polynomials"}},
+       {}, "klwrite\n2\npair.mat\n/dev/full\n", false,
+       "error: cannot write /dev/full: No space left on device\n"},
+      {"klwrite whose matrix file fails",
+       {{"pair.mat", "an older matrix"}, {"pair.pol", "older polynomials"}},
+       {}, "klwrite\n2\n/dev/full\npair.pol\n", false,
+       "error: cannot write /dev/full: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    for (const auto& f : c.files) dir.put(f.first, f.second);
+    for (const auto& l : c.links)
+      std::filesystem::create_symlink(l.second, dir.file(l.first));
+    const Snapshot before = snapshot(dir);
+    RunOptions options;
+    if (c.sizeLimit) options.limits.push_back({RLIMIT_FSIZE, fourKB});
+    const Session r = runProgram(
+        dir, std::string(f4Split) + c.commands + "cmatrix\nqq\n", options);
+    EXPECT_EQ(before, snapshot(dir));
+    EXPECT_EQ(c.error, r.err);
+    EXPECT_TRUE(contains(r.out, "block: cmatrix\n   2  -1"));
+    EXPECT_EQ(2, r.status);
+  }
+}
+
+// The files of blockwrite and klwrite hold exactly what the writers give,
+// over an old file and through a link as well as under a new name.
+TEST(OutputFilesTest, ASuccessfulWriteHoldsTheWritersBytes) {
+  const fixtures::KLCase c = fixtures::klCase({{'F', 4}}, "s", fixtures::SC, 0, 0);
+  std::ostringstream block, matrix, polynomials;
+  filekl::write_block_file(*c.block, block);
+  filekl::write_matrix_file(*c.context, matrix);
+  filekl::write_KL_store(c.context->polStore(), polynomials);
+
+  ScratchDir dir;
+  dir.put("old.blk", "an older block file");
+  dir.put("target.mat", "an older matrix");
+  std::filesystem::create_symlink("target.mat", dir.file("link.mat"));
+  const Session r = runProgram(
+      dir, std::string(f4Split) +
+               "blockwrite\n2\nold.blk\nklwrite\nlink.mat\nnew.pol\nqq\n");
+  EXPECT_EQ("", r.err);
+  EXPECT_TRUE(contents(dir.file("old.blk")) == block.str());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.mat")));
+  EXPECT_TRUE(contents(dir.file("target.mat")) == matrix.str());
+  EXPECT_TRUE(contents(dir.file("new.pol")) == polynomials.str());
+  EXPECT_TRUE(temporaries(dir).empty());
+}
+
+// A FIFO reader that reads 10 bytes and goes away.
+pid_t shortReader(const std::string& fifo) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    char buf[10];
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    _exit(fd >= 0 && read(fd, buf, sizeof buf) > 0 ? 0 : 1);
+  }
+  return pid;
+}
+
+TEST(OutputFilesTest, AReaderThatGoesAwayFailsTheWriteNotTheSession) {
+  ScratchDir dir;
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const pid_t reader = shortReader(fifo);
+  // 126 KB of listing, more than the pipe holds.
+  const Session r = runProgram(
+      dir, "type\nE6 sc s\nrealform\n1\nkgb\nfifo\ncmatrix\nqq\n");
+  waitpid(reader, nullptr, 0);
+  EXPECT_EQ("error: cannot write fifo: Broken pipe\n", r.err);
+  EXPECT_TRUE(contains(r.out, "real: cmatrix\n   2   0  -1"));
+  EXPECT_EQ(2, r.status);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));  // never removed
+}
+
+TEST(OutputFilesTest, AStandardOutputWithoutReaderFailsEveryCommand) {
+  int ends[2];
+  ASSERT_EQ(0, pipe(ends));
+  close(ends[0]);
+  ScratchDir dir;
+  RunOptions options;
+  options.standardOutput = ends[1];
+  const Session r = runProgram(
+      dir, "type\nA3 sc s\nrealform\n1\nkgb\n\nqq\n", options);
+  close(ends[1]);
+  EXPECT_EQ(0, r.signal);
+  EXPECT_EQ(2, r.status);
+  const std::string failure =
+      "error: cannot write the standard output: Broken pipe\n";
+  EXPECT_EQ(failure + failure + failure, r.err);  // type, realform, kgb
+}
+
+// Whether the writing of name in dir has begun: its temporary file has
+// some bytes, or name itself (written in place) no longer has oldSize.
+bool writingBegun(const ScratchDir& dir, const std::string& name,
+                  std::uintmax_t oldSize) {
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string n = e.path().filename().string();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(e.path(), ec);
+    if (ec) continue;
+    if (n == name ? size != oldSize
+                  : n.rfind("." + name + ".", 0) == 0 && size > 0)
+      return true;
+  }
+  return false;
+}
+
+// Waits until holds() is true, for at most a minute.
+template <typename Predicate>
+bool waitFor(Predicate holds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    if (holds()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+bool writingBegins(const ScratchDir& dir, const std::string& name,
+                   std::uintmax_t oldSize = 0) {
+  return waitFor([&] { return writingBegun(dir, name, oldSize); });
+}
+
+// Two sessions writing the listings of so*(16)[0,1] and so*(16)[1,0] (3 MB
+// each, different from the first line on) to one name: the first is held
+// once it has begun writing, the second writes all of its file, and then
+// the first goes on. The name holds one of the two files, whole.
+TEST(OutputFilesTest, ConcurrentWritersLeaveOneWholeFile) {
+  ScratchDir dir;
+  const std::string d8 = "type\nD8 sc s\nrealform\n";
+  for (const char* form : {"3", "4"})
+    ASSERT_EQ(0, runProgram(dir, d8 + form + "\nkgb\nkgb" + form + "\nqq\n")
+                     .status);
+  const std::string three = contents(dir.file("kgb3")),
+                    four = contents(dir.file("kgb4"));
+  ASSERT_NE(three, four);
+  ScratchDir first, second;
+  const std::string name = dir.file("same");
+  RunningProgram held(first, d8 + "3\nkgb\n" + name + "\nqq\n");
+  ASSERT_TRUE(writingBegins(dir, "same"));
+  held.send(SIGSTOP);
+  EXPECT_EQ(0, runProgram(second, d8 + "4\nkgb\n" + name + "\nqq\n").status);
+  EXPECT_TRUE(contents(name) == four);
+  held.send(SIGCONT);
+  EXPECT_EQ(0, held.wait().status);
+  EXPECT_TRUE(contents(name) == three);
+  EXPECT_TRUE(temporaries(dir).empty());
+}
+
+// A listing of 87 MB ended by a signal while it is being written: the
+// name keeps its former file. Only SIGKILL, which cannot be caught, may
+// leave the temporary file behind.
+TEST(OutputFilesTest, ASignalDuringAListingLeavesTheFormerFile) {
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchDir dir;
+    const std::string old = "an older listing\n";
+    dir.put("kgb.txt", old);
+    RunningProgram program(dir,
+                           "type\nE8 sc s\nrealform\n2\nkgb\nkgb.txt\nqq\n");
+    ASSERT_TRUE(writingBegins(dir, "kgb.txt", old.size()));
+    program.send(signal);
+    const Session r = program.wait();
+    EXPECT_EQ(signal, r.signal);
+    EXPECT_TRUE(contents(dir.file("kgb.txt")) == old);
+    if (signal != SIGKILL) {
+      EXPECT_TRUE(temporaries(dir).empty());
+    }
+  }
+}
+
+// klwrite has made the matrix file and waits at the prompt for the
+// polynomial file: a signal then, taken first by the line editor, removes
+// the matrix file too.
+TEST(OutputFilesTest, ASignalAtAPromptRemovesTheFileWaitingForItsPartner) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchDir dir;
+    int ends[2];
+    ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+    const std::string typed = std::string(f4Split) + "klwrite\n2\nmatrix\n";
+    ASSERT_EQ(ssize_t(typed.size()), write(ends[1], typed.data(), typed.size()));
+    RunOptions options;
+    options.standardInput = ends[0];
+    RunningProgram program(dir, "", options);
+    close(ends[0]);
+    ASSERT_TRUE(waitFor([&] { return !temporaries(dir).empty(); }));
+    program.send(signal);
+    const Session r = program.wait();
+    close(ends[1]);
+    EXPECT_EQ(signal, r.signal);
+    EXPECT_TRUE(temporaries(dir).empty());
+  }
+}
+
+}  // namespace
+}  // namespace kalvor
