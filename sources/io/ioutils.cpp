@@ -174,9 +174,13 @@ bool WriteGuard::open(std::ofstream& file, const std::string& name,
   d_name = name;
   d_target = resolveLinks(name);
   struct stat target;
-  if (::stat(d_target.c_str(), &target) != 0)
+  if (::stat(d_target.c_str(), &target) != 0) {
+    // A loop of links or a file in the way of a directory cannot be
+    // written, as in place.
+    if (errno != ENOENT) return false;
     return openBeside(file, mode, newFilePermissions()) ||
            openDirectly(file, d_target, mode, true);
+  }
   if (!S_ISREG(target.st_mode)) return openDirectly(file, name, mode, false);
   // The file's own permissions decide, as they would for writing in place.
   if (::access(d_target.c_str(), W_OK) != 0) return false;

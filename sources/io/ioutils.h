@@ -1,6 +1,7 @@
 // Small text helpers shared by the listings: column widths, skipping blanks
-// in typed input and folding long lines; and the destinations of listings
-// and the sources of binary input, obtained by asking for a file name.
+// in typed input and folding long lines; the writing of output files, which
+// replaces a file whole or not at all; and the destinations of listings and
+// the sources of binary input, obtained by asking for a file name.
 #pragma once
 
 #include <cstdint>

@@ -329,7 +329,10 @@ TEST(WriteGuardTest, ANameThatCannotBeWrittenIsNotOpened) {
     bool asRoot;  // root may write any file
   } cases[] = {{dir.file("missing/sub"), true},
                {dir.path(), true},
+               {dir.file("loop"), true},
+               {dir.file("readonly/sub"), true},
                {dir.file("readonly"), false}};
+  std::filesystem::create_symlink("loop", dir.file("loop"));
   std::ofstream(dir.file("readonly")) << "kept";
   ::chmod(dir.file("readonly").c_str(), 0444);
   for (const auto& c : cases) {
@@ -342,7 +345,8 @@ TEST(WriteGuardTest, ANameThatCannotBeWrittenIsNotOpened) {
     EXPECT_FALSE(guard.isOpen());
   }
   EXPECT_EQ("kept", contents(dir.file("readonly")));
-  EXPECT_EQ(std::vector<std::string>{"readonly"}, names(dir.path()));
+  EXPECT_EQ((std::vector<std::string>{"loop", "readonly"}), names(dir.path()));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("loop")));
 }
 
 TEST(OutputFileTest, AFailedListingThrowsWhenItsFileIsClosed) {
