@@ -138,6 +138,25 @@ extern "C" void removePendingAndEnd(int number) {
   std::raise(number);
 }
 
+// Holds back SIGINT, SIGTERM and SIGHUP while it lives, so that a file is
+// entered in the pending list (or taken off it) in the same step as it is
+// made (or renamed).
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, number);
+    sigprocmask(SIG_BLOCK, &held, &d_saved);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &d_saved, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t d_saved;
+};
+
 // The target of name: name with the symbolic links of its last component
 // followed, also to a target that does not exist yet. After too many links
 // name itself, whose opening then fails.
@@ -196,9 +215,13 @@ bool WriteGuard::openBeside(std::ofstream& file, std::ios_base::openmode mode,
   std::string pattern = target.parent_path().string();
   if (!pattern.empty()) pattern += '/';
   pattern += "." + target.filename().string() + ".XXXXXX";
-  const int descriptor = ::mkstemp(&pattern[0]);
-  if (descriptor < 0) return false;
-  d_pending = addPending(pattern);
+  int descriptor;
+  {
+    const SignalsHeld held;
+    descriptor = ::mkstemp(&pattern[0]);
+    if (descriptor < 0) return false;
+    d_pending = addPending(pattern);
+  }
   if (::fchmod(descriptor, permissions) == 0) {
     file.open(pattern, mode);
     if (file.is_open()) {
@@ -209,14 +232,15 @@ bool WriteGuard::openBeside(std::ofstream& file, std::ios_base::openmode mode,
     }
   }
   ::close(descriptor);
-  ::unlink(pattern.c_str());
-  dropPending(d_pending);
+  ::unlink(pattern.c_str());  // then off the list: a signal between unlinks
+  dropPending(d_pending);     // a name that is gone
   return false;
 }
 
 bool WriteGuard::openDirectly(std::ofstream& file, const std::string& path,
                               std::ios_base::openmode mode,
                               bool removeOnFailure) {
+  const SignalsHeld held;
   file.open(path, mode);
   if (!file.is_open()) return false;
   d_file = &file;
@@ -246,10 +270,10 @@ void WriteGuard::finish() {
 void WriteGuard::publish() {
   assert(d_file != nullptr && d_finished);
   if (!d_temporary.empty()) {
-    // From here a signal leaves at most a stray temporary file.
-    dropPending(d_pending);
+    const SignalsHeld held;
     if (::rename(d_temporary.c_str(), d_target.c_str()) != 0)
       failWith(errno);
+    dropPending(d_pending);
   }
   reset();
 }
@@ -275,7 +299,8 @@ void WriteGuard::failWith(int cause) {
 void WriteGuard::discard() {
   d_file->close();
   if (d_descriptor >= 0) ::close(d_descriptor);
-  dropPending(d_pending);
+  // Unlinked before it leaves the pending list (in reset), so that a signal
+  // in between finds at most a name that is gone.
   if (!d_temporary.empty())
     ::unlink(d_temporary.c_str());
   else if (d_removeOnFailure)
