@@ -269,12 +269,10 @@ void WriteGuard::finish() {
 
 void WriteGuard::publish() {
   assert(d_file != nullptr && d_finished);
-  if (!d_temporary.empty()) {
-    const SignalsHeld held;
-    if (::rename(d_temporary.c_str(), d_target.c_str()) != 0)
-      failWith(errno);
-    dropPending(d_pending);
-  }
+  const SignalsHeld held;  // renamed and off the pending list in one step
+  if (!d_temporary.empty() &&
+      ::rename(d_temporary.c_str(), d_target.c_str()) != 0)
+    failWith(errno);
   reset();
 }
 
