@@ -16,6 +16,7 @@
 #include "complexredgp_io.h"
 #include "error.h"
 #include "filekl.h"
+#include "filewrite.h"
 #include "helpmode.h"
 #include "interactive.h"
 #include "ioutils.h"
@@ -188,9 +189,9 @@ void blockorder_f() {
 // its close. A failed write is reported naming the file, and nothing of it
 // is kept.
 template <typename Write>
-void writeChecked(ioutils::WriteGuard& guard, Write write) {
+void writeChecked(filewrite::WriteGuard& guard, Write write) {
   try {
-    write();
+    write(guard.stream());
   } catch (const error::OutputError&) {
     guard.fail();
   } catch (const std::runtime_error& e) {  // a block the format cannot hold
@@ -200,13 +201,14 @@ void writeChecked(ioutils::WriteGuard& guard, Write write) {
 }
 
 // A binary output file asked for with prompt, written through its guard;
-// not open when the answer was empty.
+// not open when the answer was empty. It may not be the file of other.
 struct BinaryOutput {
-  std::ofstream stream;
-  ioutils::WriteGuard guard;
+  filewrite::WriteGuard guard;
 
-  explicit BinaryOutput(const char* prompt) {
-    interactive::open_binary_file(stream, prompt, guard);
+  explicit BinaryOutput(const char* prompt,
+                        const BinaryOutput* other = nullptr) {
+    interactive::open_binary_file(guard, prompt,
+                                  other != nullptr ? &other->guard : nullptr);
   }
 };
 
@@ -217,8 +219,9 @@ void blockwrite_f() {
     return;
   }
   const blocks::Block& block = currentBlock();
-  writeChecked(out.guard,
-               [&] { filekl::write_block_file(block, out.stream); });
+  writeChecked(out.guard, [&](std::ostream& stream) {
+    filekl::write_block_file(block, stream);
+  });
   out.guard.publish();
   std::cout << "Binary file written.\n" << std::endl;
 }
@@ -259,7 +262,7 @@ void primkl_f() {
 // writeChecked announced by "Writing " what "... ": "Done." ends the line
 // once the file is checked, a bare line end when the writing failed.
 template <typename Write>
-void announcedWrite(const char* what, ioutils::WriteGuard& guard,
+void announcedWrite(const char* what, filewrite::WriteGuard& guard,
                     Write write) {
   std::cout << "Writing " << what << "... " << std::flush;
   try {
@@ -272,21 +275,26 @@ void announcedWrite(const char* what, ioutils::WriteGuard& guard,
 }
 
 // The two files belong together: neither is put under its name unless both
-// were written and checked.
+// were written and checked, and then both are, in one step.
 void klwrite_f() {
   BinaryOutput matrix("File name for matrix output: ");
-  BinaryOutput polynomials("File name for polynomial output: ");
+  BinaryOutput polynomials("File name for polynomial output: ", &matrix);
   const kl::KLContext& klc = currentKL();
   if (matrix.guard.isOpen())
-    announcedWrite("matrix entries", matrix.guard, [&] {
-      filekl::write_matrix_file(klc, matrix.stream);
+    announcedWrite("matrix entries", matrix.guard, [&](std::ostream& stream) {
+      filekl::write_matrix_file(klc, stream);
     });
   if (polynomials.guard.isOpen())
-    announcedWrite("polynomial coefficients", polynomials.guard, [&] {
-      filekl::write_KL_store(klc.polStore(), polynomials.stream);
-    });
-  for (ioutils::WriteGuard* guard : {&matrix.guard, &polynomials.guard})
-    if (guard->isOpen()) guard->publish();
+    announcedWrite("polynomial coefficients", polynomials.guard,
+                   [&](std::ostream& stream) {
+                     filekl::write_KL_store(klc.polStore(), stream);
+                   });
+  if (matrix.guard.isOpen() && polynomials.guard.isOpen())
+    filewrite::publishTogether(matrix.guard, polynomials.guard);
+  else if (matrix.guard.isOpen())
+    matrix.guard.publish();
+  else if (polynomials.guard.isOpen())
+    polynomials.guard.publish();
 }
 
 void wgraph_f() {

@@ -11,8 +11,8 @@
 #include "commands.h"
 #include "emptymode.h"
 #include "error.h"
+#include "filewrite.h"
 #include "input.h"
-#include "ioutils.h"
 #include "mainmode.h"
 #include "realmode.h"
 
@@ -43,7 +43,7 @@ int main() {
   // like any other failed write.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  ioutils::removeUnfinishedOnSignals();
+  filewrite::removeUnfinishedOnSignals();
   try {
     commands::CommandMode& initial = modeChain();
     input::initReadLine();

@@ -31,15 +31,19 @@ std::string getFileName(const std::string& prompt) {
 namespace {
 
 // Asks with prompt until open opens the file named, or the answer is empty.
+// open returns nullptr on success, else the complaint to print.
 template <typename Open>
 bool askForBinaryOutput(const std::string& prompt, Open open) {
   for (;;) {
     const std::string name = getFileName(prompt);
     if (name.empty()) return false;
-    if (open(name)) return true;
-    std::cerr << "Failed to open file for writing, try again." << std::endl;
+    const char* complaint = open(name);
+    if (complaint == nullptr) return true;
+    std::cerr << complaint << std::endl;
   }
 }
+
+const char* const openFailure = "Failed to open file for writing, try again.";
 
 const std::ios_base::openmode binaryOutput =
     std::ios_base::out | std::ios_base::binary | std::ios_base::trunc;
@@ -50,15 +54,17 @@ bool open_binary_file(std::ofstream& file, const std::string& prompt) {
   assert(!file.is_open());
   return askForBinaryOutput(prompt, [&](const std::string& name) {
     file.open(name, binaryOutput);
-    return file.is_open();
+    return file.is_open() ? nullptr : openFailure;
   });
 }
 
-bool open_binary_file(std::ofstream& file, const std::string& prompt,
-                      ioutils::WriteGuard& guard) {
-  assert(!file.is_open());
+bool open_binary_file(filewrite::WriteGuard& guard, const std::string& prompt,
+                      const filewrite::WriteGuard* other) {
+  assert(!guard.isOpen());
   return askForBinaryOutput(prompt, [&](const std::string& name) {
-    return guard.open(file, name, binaryOutput);
+    if (other != nullptr && other->writes(name))
+      return "Both outputs cannot go to one file, try again.";
+    return guard.open(name) ? nullptr : openFailure;
   });
 }
 

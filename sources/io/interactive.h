@@ -21,6 +21,7 @@
 #include "complexredgp.h"
 #include "complexredgp_io.h"
 #include "constants.h"
+#include "filewrite.h"
 #include "input.h"
 #include "ioutils.h"
 #include "latticetypes.h"
@@ -43,10 +44,11 @@ std::string getFileName(const std::string& prompt);
 // Returns false, opening nothing, on an empty answer. "?" throws
 // error::InputError and leaves file unopened.
 bool open_binary_file(std::ofstream& file, const std::string& prompt);
-// The same, writing through guard (not open), which puts the file under
-// its name once the caller has committed it.
-bool open_binary_file(std::ofstream& file, const std::string& prompt,
-                      ioutils::WriteGuard& guard);
+// The same through guard (not open), whose stream the caller writes and
+// which puts the file under its name once committed. A name that is the
+// regular file other writes is refused with a message, and asked again.
+bool open_binary_file(filewrite::WriteGuard& guard, const std::string& prompt,
+                      const filewrite::WriteGuard* other = nullptr);
 
 // Complex group.
 
