@@ -97,12 +97,6 @@ void stopIfReaderGone() {
   throw StandardOutputGone();
 }
 
-// The line editor's echo of the line just read failed for a reader that has
-// gone: the command must not run.
-void checkEcho() {
-  if (std::ferror(stdout)) stopIfReaderGone();
-}
-
 // Everything written on the standard output must have reached it. The line
 // editor writes there too, through stdio, which alone records its failures.
 void checkStandardOutput() {
@@ -123,6 +117,8 @@ void checkStandardOutput() {
 void execute(const char* name, const CommandMode* mode) {
   try {
     dispatch(name, mode);
+  } catch (const StandardOutputGone&) {
+    throw;
   } catch (const EntryError&) {
     // the entry action has said why
   } catch (error::InputError& e) {
@@ -249,6 +245,10 @@ void defaultError(const char* name) {
 
 void relax_f() {}
 
+void checkEcho() {
+  if (std::ferror(stdout)) stopIfReaderGone();
+}
+
 void run(const CommandMode& initial) {
   sessionFailed = false;
   try {
@@ -257,7 +257,6 @@ void run(const CommandMode& initial) {
     while (runFlag && !modeStack.empty()) {
       const CommandMode* mode = modeStack.top();
       const char* name = getCommand(mode);
-      checkEcho();
       std::vector<const char*> candidates;
       mode->extensions(candidates, name);
       if (candidates.empty()) {

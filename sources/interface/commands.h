@@ -138,6 +138,12 @@ void defaultError(const char* name);
 // Does nothing.
 void relax_f();
 
+// Throws StandardOutputGone, after reporting it, when a write to the
+// standard output has failed (the line editor's echo of the line just
+// read, say) and its reader has gone. Called for every line read, so that
+// nothing the line asks for runs.
+void checkEcho();
+
 // Whether a command of the last run failed: an error was reported for it,
 // or its word named no command or several (abandoned dialogues, refused
 // entries and empty lines do not count).
@@ -147,10 +153,10 @@ bool failedCommand();
 // Whatever a command raises is reported on stderr and ends only that
 // command: an abandoned dialogue as "aborted", any other failure as
 // "error: " and its cause. A failed write to the standard output is
-// reported after the command; when its reader has gone the loop throws
-// StandardOutputGone instead, before any further command runs. What else
-// leaves the loop is an exception of the entry into initial, and
-// input::EndOfInput at the command prompt.
+// reported after the command; when its reader has gone StandardOutputGone
+// leaves the loop instead, after the command or at the next line read,
+// whichever comes first. What else leaves the loop is an exception of the
+// entry into initial, and input::EndOfInput at the command prompt.
 void run(const CommandMode& initial);
 
 }  // namespace commands

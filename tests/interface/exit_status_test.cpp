@@ -2,8 +2,10 @@
 // and a standard output whose reader goes away, which stops the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,21 +23,27 @@ using testing_support::ScratchDir;
 using testing_support::Session;
 
 TEST(ExitStatusTest, TheStatusTellsWhetherTheScriptRanAsWritten) {
+  const char* const endOfInput =
+      "error: uncaught standard exceptions on exit\nend of input\n";
   const struct {
     const char* what;
     const char* script;
     int status;
+    const char* err;
   } cases[] = {
-      {"a clean session", "type\nA1 sc s\ncmatrix\nqq\n", 0},
-      {"an abandoned question", "type\n?\nqq\n", 0},
-      {"an empty line in help mode", "help\n\nq\nqq\n", 0},
-      {"an unknown word at the top", "foo\nqq\n", 2},
-      {"an unknown word in a mode", "type\nA1 sc s\nfoo\nqq\n", 2},
-      {"an unknown word in help mode", "help\nfoo\nq\nqq\n", 2},
-      {"an ambiguous word", "k\nqq\n", 2},
-      {"a failed command", "type\nA1 sc s\ncmatrix\n/dev/full\nqq\n", 2},
-      {"end of input", "type\nA1 sc s\n", 1},
-      {"end of input after an unknown word", "foo\n", 1},
+      {"a clean session", "type\nA1 sc s\ncmatrix\nqq\n", 0, ""},
+      {"a refused entry", "type\n?\nqq\n", 0, "complex group not set\n"},
+      {"an abandoned question", "type\nA1 sc s\nrealform\n1\nkgb\n?\nqq\n",
+       0, "aborted\n"},
+      {"an empty line in help mode", "help\n\nq\nqq\n", 0, nullptr},
+      {"an unknown word at the top", "foo\nqq\n", 2, ""},
+      {"an unknown word in a mode", "type\nA1 sc s\nfoo\nqq\n", 2, ""},
+      {"an unknown word in help mode", "help\nfoo\nq\nqq\n", 2, nullptr},
+      {"an ambiguous word", "k\nqq\n", 2, ""},
+      {"a failed command", "type\nA1 sc s\nrealform\n1\nkgb\n/dev/full\nqq\n",
+       2, "error: cannot write /dev/full: No space left on device\n"},
+      {"end of input", "type\nA1 sc s\n", 1, endOfInput},
+      {"end of input after an unknown word", "foo\n", 1, endOfInput},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -43,7 +51,21 @@ TEST(ExitStatusTest, TheStatusTellsWhetherTheScriptRanAsWritten) {
     const Session r = runProgram(dir, c.script);
     EXPECT_EQ(0, r.signal);
     EXPECT_EQ(c.status, r.status);
+    if (c.err != nullptr) {  // help mode writes its texts there
+      EXPECT_EQ(c.err, r.err);
+    }
   }
+}
+
+// The names in dir, but for the harness's files of the standard streams.
+std::vector<std::string> filesIn(const ScratchDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    if (name != "stdout" && name != "stderr") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 const char* const readerGone =
@@ -77,9 +99,7 @@ TEST(ExitStatusTest, AReaderThatGoesStopsTheProgram) {
   EXPECT_EQ(0, r.signal);
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(readerGone, r.err);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("kgb.txt")));
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_NE('.', e.path().filename().string()[0]) << e.path();
+  EXPECT_EQ(std::vector<std::string>{"script"}, filesIn(dir));
 }
 
 // Reads fd until what has come, or up to its end.
@@ -90,31 +110,46 @@ void readUntil(int fd, const std::string& what) {
     got += c;
 }
 
-// The reader goes while the program waits at the prompt: the echo of the
-// next line fails, and that line's command does not run.
-TEST(ExitStatusTest, AReaderThatGoesAtThePromptStopsTheNextCommand) {
-  int in[2], out[2];
-  ASSERT_EQ(0, pipe2(in, O_CLOEXEC));
-  ASSERT_EQ(0, pipe2(out, O_CLOEXEC));
-  ScratchDir dir;
-  RunOptions options;
-  options.standardInput = in[0];
-  options.standardOutput = out[1];
-  RunningProgram program(dir, "", options);
-  close(in[0]);
-  close(out[1]);
-  const std::string first = "type\nA1 sc s\nrealform\n1\n";
-  ASSERT_EQ(ssize_t(first.size()), write(in[1], first.data(), first.size()));
-  readUntil(out[0], "real: ");
-  close(out[0]);
-  const std::string next = "kgb\nkgb.txt\nqq\n";
-  ASSERT_EQ(ssize_t(next.size()), write(in[1], next.data(), next.size()));
-  close(in[1]);
-  const Session r = program.wait();
-  EXPECT_EQ(0, r.signal);
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ(readerGone, r.err);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("kgb.txt")));
+void writeAll(int fd, const std::string& bytes) {
+  ASSERT_EQ(ssize_t(bytes.size()), write(fd, bytes.data(), bytes.size()));
+}
+
+// The reader goes while the program waits for a line: the echo of that line
+// fails, and nothing it asks for runs. klwrite has its matrix file open
+// when it asks for the polynomial file; that file is removed.
+TEST(ExitStatusTest, AReaderThatGoesAtAPromptStopsBeforeTheNextLineRuns) {
+  const std::string realForm = "type\nA1 sc s\nrealform\n1\n";
+  const struct {
+    const char* what;
+    std::string typed, prompt, next;
+  } cases[] = {
+      {"the command prompt", realForm, "real: ", "kgb\nkgb.txt\nqq\n"},
+      {"a question of a command", realForm + "klwrite\n1\nm.mat\n",
+       "File name for polynomial output: ", "p.pol\nqq\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int in[2], out[2];
+    ASSERT_EQ(0, pipe2(in, O_CLOEXEC));
+    ASSERT_EQ(0, pipe2(out, O_CLOEXEC));
+    ScratchDir dir;
+    RunOptions options;
+    options.standardInput = in[0];
+    options.standardOutput = out[1];
+    RunningProgram program(dir, "", options);
+    close(in[0]);
+    close(out[1]);
+    writeAll(in[1], c.typed);
+    readUntil(out[0], c.prompt);
+    close(out[0]);
+    writeAll(in[1], c.next);
+    close(in[1]);
+    const Session r = program.wait();
+    EXPECT_EQ(0, r.signal);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(readerGone, r.err);
+    EXPECT_EQ(std::vector<std::string>{"script"}, filesIn(dir));
+  }
 }
 
 // Without a reader from the start the first write fails, the banner's: not
@@ -132,7 +167,7 @@ TEST(ExitStatusTest, AStandardOutputWithoutReaderStopsBeforeTheFirstCommand) {
   EXPECT_EQ(0, r.signal);
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(readerGone, r.err);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("kgb.txt")));
+  EXPECT_EQ(std::vector<std::string>{"script"}, filesIn(dir));
 }
 
 // Other failures of the standard output are reported, from the first
@@ -161,7 +196,7 @@ TEST(ExitStatusTest, OtherFailuresOfTheStandardOutputLetTheSessionGoOn) {
     close(out);
     EXPECT_EQ(2, r.status);
     EXPECT_EQ(0u, r.err.find(c.error)) << r.err;
-    EXPECT_TRUE(std::filesystem::exists(dir.file("kgb.txt")));
+    EXPECT_EQ((std::vector<std::string>{"kgb.txt", "script"}), filesIn(dir));
   }
 }
 
