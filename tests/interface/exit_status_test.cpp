@@ -116,16 +116,22 @@ void writeAll(int fd, const std::string& bytes) {
 
 // The reader goes while the program waits for a line: the echo of that line
 // fails, and nothing it asks for runs. klwrite has its matrix file open
-// when it asks for the polynomial file; that file is removed.
+// when it asks for the polynomial file; that file is removed. A file put
+// in place before stays.
 TEST(ExitStatusTest, AReaderThatGoesAtAPromptStopsBeforeTheNextLineRuns) {
   const std::string realForm = "type\nA1 sc s\nrealform\n1\n";
+  typedef std::vector<std::string> Names;
   const struct {
     const char* what;
     std::string typed, prompt, next;
+    Names files;
   } cases[] = {
-      {"the command prompt", realForm, "real: ", "kgb\nkgb.txt\nqq\n"},
+      {"the command prompt", realForm, "real: ", "kgb\nkgb.txt\nqq\n",
+       {"script"}},
       {"a question of a command", realForm + "klwrite\n1\nm.mat\n",
-       "File name for polynomial output: ", "p.pol\nqq\n"},
+       "File name for polynomial output: ", "p.pol\nqq\n", {"script"}},
+      {"a prompt after a listing into a file", realForm + "kgb\nkgb.txt\n",
+       "kgb.txt\nreal: ", "kgb\nother.txt\nqq\n", {"kgb.txt", "script"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +154,7 @@ TEST(ExitStatusTest, AReaderThatGoesAtAPromptStopsBeforeTheNextLineRuns) {
     EXPECT_EQ(0, r.signal);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(readerGone, r.err);
-    EXPECT_EQ(std::vector<std::string>{"script"}, filesIn(dir));
+    EXPECT_EQ(c.files, filesIn(dir));
   }
 }
 
