@@ -2,12 +2,16 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
 #include <stack>
 #include <string>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include "error.h"
 
@@ -73,13 +77,36 @@ void reportFailure(const std::string& msg) {
   std::cerr << "error: " << msg << std::endl;
 }
 
-// Everything written on the standard output must have reached it.
+std::string standardOutputFailure(int cause) {
+  return std::string("cannot write the standard output: ") +
+         (cause != 0 ? std::strerror(cause) : "write failed");
+}
+
+// Whether the standard output is a pipe whose reader has gone: such a pipe
+// polls as an error, whatever errno says now.
+bool readerGone() {
+  pollfd out = {STDOUT_FILENO, 0, 0};
+  return poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
+}
+
+// A write to the standard output failed: when its reader has gone, reports
+// it and ends the session.
+void stopIfReaderGone() {
+  if (!readerGone()) return;
+  std::cerr << "error: " << standardOutputFailure(EPIPE) << std::endl;
+  throw StandardOutputGone();
+}
+
+// Everything written on the standard output must have reached it. The line
+// editor writes there too, through stdio, which alone records its failures.
 void checkStandardOutput() {
-  if (std::cout.flush()) return;
+  const bool flushed = static_cast<bool>(std::cout.flush());
   const int cause = errno;
+  const bool echoFailed = std::ferror(stdout) != 0;
   std::cout.clear();
-  reportFailure(std::string("cannot write the standard output: ") +
-                (cause != 0 ? std::strerror(cause) : "write failed"));
+  std::clearerr(stdout);
+  if (!flushed || echoFailed) stopIfReaderGone();
+  if (!flushed) reportFailure(standardOutputFailure(cause));
 }
 
 // Runs name as dispatch does. Whatever a command raises ends that command
@@ -90,6 +117,8 @@ void checkStandardOutput() {
 void execute(const char* name, const CommandMode* mode) {
   try {
     dispatch(name, mode);
+  } catch (const StandardOutputGone&) {
+    throw;
   } catch (const EntryError&) {
     // the entry action has said why
   } catch (error::InputError& e) {
@@ -114,7 +143,6 @@ void execute(const char* name, const CommandMode* mode) {
   } catch (...) {
     reportFailure("unknown failure");
   }
-  checkStandardOutput();
 }
 
 }  // namespace
@@ -217,6 +245,10 @@ void defaultError(const char* name) {
 
 void relax_f() {}
 
+void checkEcho() {
+  if (std::ferror(stdout)) stopIfReaderGone();
+}
+
 void run(const CommandMode& initial) {
   sessionFailed = false;
   try {
@@ -227,13 +259,18 @@ void run(const CommandMode& initial) {
       const char* name = getCommand(mode);
       std::vector<const char*> candidates;
       mode->extensions(candidates, name);
-      if (candidates.empty())
+      if (candidates.empty()) {
         mode->error(name);
-      else if (candidates.size() == 1 ||
-               std::strcmp(name, candidates[0]) == 0)
+        sessionFailed = true;
+      } else if (candidates.size() == 1 ||
+                 std::strcmp(name, candidates[0]) == 0) {
         execute(candidates[0], mode);
-      else
+      } else {
         ambiguous(candidates, name);
+        // an empty line, which lists the help mode's names, asks for nothing
+        if (*name != '\0') sessionFailed = true;
+      }
+      checkStandardOutput();
     }
   } catch (const EntryError&) {
   }

@@ -44,6 +44,10 @@ class Command {
 // Thrown by an entry action to refuse its mode, after it printed why.
 class EntryError {};
 
+// Thrown by the command loop, after it reported it, when a write to the
+// standard output failed because its reader has gone; ends the program.
+class StandardOutputGone {};
+
 typedef std::map<const char*, Command, StrCmp> CommandDict;
 typedef std::map<const char*, const char*, StrCmp> TagDict;
 typedef std::set<const char*, StrCmp> NameSet;
@@ -134,15 +138,25 @@ void defaultError(const char* name);
 // Does nothing.
 void relax_f();
 
-// Whether a command of the last run failed: an error was reported for it
-// (abandoned dialogues and refused entries do not count).
+// Throws StandardOutputGone, after reporting it, when a write to the
+// standard output has failed (the line editor's echo of the line just
+// read, say) and its reader has gone. Called for every line read, so that
+// nothing the line asks for runs.
+void checkEcho();
+
+// Whether a command of the last run failed: an error was reported for it,
+// or its word named no command or several (abandoned dialogues, refused
+// entries and empty lines do not count).
 bool failedCommand();
 
 // The command loop, from the entry into initial until exitInteractive.
 // Whatever a command raises is reported on stderr and ends only that
 // command: an abandoned dialogue as "aborted", any other failure as
-// "error: " and its cause. What leaves the loop is an exception of the entry
-// into initial, and input::EndOfInput at the command prompt.
+// "error: " and its cause. A failed write to the standard output is
+// reported after the command; when its reader has gone StandardOutputGone
+// leaves the loop instead, after the command or at the next line read,
+// whichever comes first. What else leaves the loop is an exception of the
+// entry into initial, and input::EndOfInput at the command prompt.
 void run(const CommandMode& initial);
 
 }  // namespace commands

@@ -82,6 +82,7 @@ std::istream& InputBuffer::getline(std::istream& is, const char* prompt,
                                    bool toHistory) {
   const char* line = readLine(prompt, toHistory);
   if (line == nullptr) throw EndOfInput();
+  commands::checkEcho();
   str(line);
   reset();
   return is;

@@ -39,7 +39,8 @@ class InputBuffer : public std::istringstream {
   // current history when toHistory is true and the line is not empty, and
   // makes it the contents with the read position at its start. is is not
   // read and is returned. Throws EndOfInput at end of input, leaving the
-  // buffer as it was.
+  // buffer as it was, and commands::StandardOutputGone when the echo of the
+  // line failed because the standard output's reader has gone.
   virtual std::istream& getline(std::istream& is, const char* prompt,
                                 bool toHistory);
 

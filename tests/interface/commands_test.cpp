@@ -289,6 +289,27 @@ TEST_F(CommandsTest, EveryFailureIsReportedAndTheSessionGoesOn) {
   EXPECT_TRUE(commands::failedCommand());
 }
 
+TEST_F(CommandsTest, AWordThatNamesNoSingleCommandFails) {
+  const struct {
+    const char* script;
+    const commands::CommandMode& initial;
+    bool failed;
+  } cases[] = {
+      {"nothing\nqq\n", outer(), true},
+      {"cm\nA4\nnothing\nqq\n", outer(), true},
+      {"kg\nqq\n", outer(), true},
+      {"\nqq\n", outer(), false},
+      // a mode without the empty name lists all its names for an empty line
+      {"\nqq\n", failing(), false},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStdout();
+    run(c.script, c.initial);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.failed, commands::failedCommand()) << c.script;
+  }
+}
+
 TEST_F(CommandsTest, AbandonedAndRefusedCommandsAreNoFailures) {
   innerRefuses = true;
   ::testing::internal::CaptureStderr();

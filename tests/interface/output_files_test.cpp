@@ -173,23 +173,6 @@ TEST(OutputFilesTest, AReaderThatGoesAwayFailsTheWriteNotTheSession) {
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));  // never removed
 }
 
-TEST(OutputFilesTest, AStandardOutputWithoutReaderFailsEveryCommand) {
-  int ends[2];
-  ASSERT_EQ(0, pipe(ends));
-  close(ends[0]);
-  ScratchDir dir;
-  RunOptions options;
-  options.standardOutput = ends[1];
-  const Session r = runProgram(
-      dir, "type\nA3 sc s\nrealform\n1\nkgb\n\nqq\n", options);
-  close(ends[1]);
-  EXPECT_EQ(0, r.signal);
-  EXPECT_EQ(2, r.status);
-  const std::string failure =
-      "error: cannot write the standard output: Broken pipe\n";
-  EXPECT_EQ(failure + failure + failure, r.err);  // type, realform, kgb
-}
-
 // Whether the writing of name in dir has begun: its temporary file has
 // some bytes, or name itself (written in place) no longer has oldSize.
 bool writingBegun(const ScratchDir& dir, const std::string& name,
