@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -231,26 +232,143 @@ TEST(OutputFilesTest, ConcurrentWritersLeaveOneWholeFile) {
   EXPECT_TRUE(temporaries(dir).empty());
 }
 
-// A listing of 87 MB ended by a signal while it is being written: the
-// name keeps its former file. Only SIGKILL, which cannot be caught, may
-// leave the temporary file behind.
+// A listing of 87 MB ended by a signal while it is being written. A
+// replaced file keeps its former contents; only SIGKILL, which cannot be
+// caught, may leave the temporary file behind. A file written in place
+// (it has a second link) is left empty, with both its names.
 TEST(OutputFilesTest, ASignalDuringAListingLeavesTheFormerFile) {
-  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
+  struct Run {
+    int signal;
+    bool inPlace;
     ScratchDir dir;
-    const std::string old = "an older listing\n";
-    dir.put("kgb.txt", old);
-    RunningProgram program(dir,
-                           "type\nE8 sc s\nrealform\n2\nkgb\nkgb.txt\nqq\n");
-    ASSERT_TRUE(writingBegins(dir, "kgb.txt", old.size()));
-    program.send(signal);
-    const Session r = program.wait();
-    EXPECT_EQ(signal, r.signal);
-    EXPECT_TRUE(contents(dir.file("kgb.txt")) == old);
-    if (signal != SIGKILL) {
-      EXPECT_TRUE(temporaries(dir).empty());
+    std::unique_ptr<RunningProgram> program;
+  };
+  const std::string old = "an older listing\n";
+  std::vector<std::unique_ptr<Run>> runs;
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXCPU,
+                           SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF})
+    for (const bool inPlace : {false, true}) {
+      if (inPlace && signal != SIGTERM) continue;
+      runs.emplace_back(new Run{signal, inPlace, {}, nullptr});
+      Run& run = *runs.back();
+      run.dir.put("kgb.txt", old);
+      if (inPlace)
+        link(run.dir.file("kgb.txt").c_str(), run.dir.file("other").c_str());
+      RunOptions options;
+      options.limits.push_back({RLIMIT_CORE, 0});  // SIGQUIT, SIGXCPU dump
+      run.program.reset(new RunningProgram(
+          run.dir, "type\nE8 sc s\nrealform\n2\nkgb\nkgb.txt\nqq\n",
+          options));
+    }
+  for (const auto& run : runs) {
+    SCOPED_TRACE(std::string(strsignal(run->signal)) +
+                 (run->inPlace ? ", in place" : ""));
+    ASSERT_TRUE(writingBegins(run->dir, "kgb.txt", old.size()));
+    run->program->send(run->signal);
+    const Session r = run->program->wait();
+    EXPECT_EQ(run->signal, r.signal);
+    EXPECT_TRUE(contents(run->dir.file("kgb.txt")) == (run->inPlace ? "" : old));
+    if (run->inPlace) {
+      EXPECT_TRUE(contents(run->dir.file("other")).empty());
+    }
+    if (run->signal != SIGKILL) {
+      EXPECT_TRUE(temporaries(run->dir).empty());
     }
   }
+}
+
+// A FIFO without a reader: the program waits in its opening, where Ctrl-C
+// still ends it at once. The FIFO stays.
+TEST(OutputFilesTest, ASignalEndsTheWaitForAFifosReader) {
+  ScratchDir dir;
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  RunningProgram program(dir, "type\nA3 sc s\nrealform\n1\nkgb\nfifo\nqq\n");
+  // The echo of the answer goes out just before the opening.
+  ASSERT_TRUE(waitFor(
+      [&] { return contains(contents(dir.file("stdout")), "fifo\n"); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  program.send(SIGINT);
+  ASSERT_TRUE(program.endsWithin(std::chrono::seconds(1)));
+  EXPECT_EQ(SIGINT, program.wait().signal);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// A name for the standard output, whether it is a pipe or a file, writes
+// the listing into the session's output in its place: all of it is as if
+// no file had been named.
+TEST(OutputFilesTest, TheStandardOutputByNameIsTheSessionsOutput) {
+  const std::string question =
+      "Name an output file (return for stdout, ? to abandon): ";
+  const auto script = [](const std::string& answer) {
+    return "type\nA3 sc s\nrealform\n1\ncmatrix\nkgb\n" + answer +
+           "\ncmatrix\nqq\n";
+  };
+  ScratchDir plain;
+  const Session expected = runProgram(plain, script(""));
+  ASSERT_EQ(0, expected.status);
+  for (const char* name : {"/dev/stdout", "/proc/self/fd/1"})
+    for (const bool pipeOut : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (pipeOut ? " into a pipe" : " into a file"));
+      ScratchDir dir;
+      RunOptions options;
+      int ends[2];
+      if (pipeOut) {
+        ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+        options.standardOutput = ends[1];
+      }
+      Session r = runProgram(dir, script(name), options);
+      if (pipeOut) {
+        close(ends[1]);
+        r.out.clear();
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(ends[0], buf, sizeof buf)) > 0)
+          r.out.append(buf, std::size_t(n));
+        close(ends[0]);
+        const std::string::size_type date = r.out.find("Build date: ");
+        r.out.replace(date, r.out.find('\n', date) - date, "Build date: <masked>");
+      }
+      std::string out = r.out;
+      const std::string named = question + name + "\n";
+      ASSERT_NE(std::string::npos, out.find(named));
+      out.replace(out.find(named), named.size(), question + "\n");
+      EXPECT_EQ(expected.out, out);
+      EXPECT_EQ("", r.err);
+      EXPECT_EQ(0, r.status);
+      EXPECT_EQ(std::vector<std::string>{}, temporaries(dir));
+    }
+}
+
+// klwrite refuses to write both of its files into one: named again, or
+// through a link. The name is asked again.
+TEST(OutputFilesTest, KlwriteRefusesOneFileForBothOutputs) {
+  const fixtures::KLCase c = fixtures::klCase({{'F', 4}}, "s", fixtures::SC, 0, 0);
+  std::ostringstream matrix, polynomials;
+  filekl::write_matrix_file(*c.context, matrix);
+  filekl::write_KL_store(c.context->polStore(), polynomials);
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an old file" : "a new name");
+    ScratchDir dir;
+    if (existing) dir.put("pair.mat", "an older matrix");
+    std::filesystem::create_symlink("pair.mat", dir.file("link"));
+    const Session r = runProgram(
+        dir, std::string(f4Split) +
+                 "klwrite\n2\npair.mat\npair.mat\nlink\npair.pol\nqq\n");
+    const std::string refusal =
+        "Both outputs cannot go to one file, try again.\n";
+    EXPECT_EQ(refusal + refusal, r.err);
+    EXPECT_EQ(0, r.status);
+    EXPECT_TRUE(contents(dir.file("pair.mat")) == matrix.str());
+    EXPECT_TRUE(contents(dir.file("pair.pol")) == polynomials.str());
+    EXPECT_TRUE(temporaries(dir).empty());
+  }
+  // Devices may take both.
+  ScratchDir dir;
+  const Session r = runProgram(
+      dir, std::string(f4Split) + "klwrite\n2\n/dev/null\n/dev/null\nqq\n");
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(0, r.status);
 }
 
 // klwrite has made the matrix file and waits at the prompt for the

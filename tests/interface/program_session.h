@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,16 +65,30 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
   // A program still running when a test gives up on it is killed.
   ~RunningProgram() {
-    if (d_pid <= 0) return;
+    if (d_pid <= 0 || d_ended) return;
     kill(d_pid, SIGKILL);
     waitpid(d_pid, nullptr, 0);
   }
 
   void send(int signal) { kill(d_pid, signal); }
 
+  // Whether the program ends within the time given; wait() then returns
+  // at once.
+  bool endsWithin(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(d_pid, &d_status, WNOHANG) == d_pid) {
+        d_ended = true;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
   Session wait() {
-    int status = 0;
-    waitpid(d_pid, &status, 0);
+    int status = d_status;
+    if (!d_ended) waitpid(d_pid, &status, 0);
     d_pid = -1;
     return {maskedBuildDate(contents(d_dir.file("stdout"))),
             contents(d_dir.file("stderr")),
@@ -97,7 +113,9 @@ class RunningProgram {
       setrlimit(limit.first, &l);
     }
     // Signals as a shell would start the program with them.
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+    for (const int signal :
+         {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGQUIT, SIGXCPU, SIGALRM,
+          SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF})
       std::signal(signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -123,6 +141,8 @@ class RunningProgram {
 
   const ScratchDir& d_dir;
   pid_t d_pid;
+  int d_status = 0;
+  bool d_ended = false;  // reaped by endsWithin
 };
 
 inline Session runProgram(const ScratchDir& dir, const std::string& script,

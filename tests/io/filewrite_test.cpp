@@ -202,6 +202,14 @@ TEST(WriteGuardTest, AWrittenFileKeepsWhatItWas) {
          }
          return d.file(to);
        }},
+      {"a descriptor of a deleted file", Anyone, false,
+       [](const ScratchDir& d) {
+         const std::string n = d.put("name", "old");
+         const int fd = ::open(n.c_str(), O_RDONLY);  // open to the end
+         return fd >= 0 && ::unlink(n.c_str()) == 0
+                    ? "/proc/self/fd/" + std::to_string(fd)
+                    : "";
+       }},
       {"a 255-byte name", Anyone, true,
        [](const ScratchDir& d) { return d.put(std::string(255, 'n'), "old"); }},
       {"a group-shared file written by a member of the group", SecondUser,
@@ -253,7 +261,11 @@ TEST(WriteGuardTest, AWrittenFileKeepsWhatItWas) {
     const FileState after = stateOf(name);
     EXPECT_EQ("new contents", after.contents);
     expectSameFile(before, after, kind.replaced);
-    EXPECT_TRUE(temporaries(directoryOf(name)).empty());
+    if (name.compare(0, 6, "/proc/") != 0) {
+      EXPECT_TRUE(temporaries(directoryOf(name)).empty());
+    }
+    EXPECT_TRUE(temporaries(dir.path()).empty());
+    EXPECT_FALSE(fs::exists(dir.file("name (deleted)")));
     if (before.links > 1) {
       EXPECT_EQ("new contents", contents(dir.file("other")));
     }
