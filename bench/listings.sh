@@ -10,7 +10,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 kind=${1:?usage: listings.sh small|large [PROGRAM]}
-program=${2:-$here/../build/kalvor}
+program=$(realpath "${2:-$here/../build/kalvor}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
