@@ -260,11 +260,23 @@ TEST(OutputFilesTest, ASignalDuringAListingLeavesTheFormerFile) {
           run.dir, "type\nE8 sc s\nrealform\n2\nkgb\nkgb.txt\nqq\n",
           options));
     }
+  // Each is sent its signal as soon as it has begun writing, while the
+  // others go on.
+  std::vector<bool> sent(runs.size(), false);
+  ASSERT_TRUE(waitFor([&] {
+    bool all = true;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      if (!sent[i] && writingBegun(runs[i]->dir, "kgb.txt", old.size())) {
+        runs[i]->program->send(runs[i]->signal);
+        sent[i] = true;
+      }
+      all = all && sent[i];
+    }
+    return all;
+  }));
   for (const auto& run : runs) {
     SCOPED_TRACE(std::string(strsignal(run->signal)) +
                  (run->inPlace ? ", in place" : ""));
-    ASSERT_TRUE(writingBegins(run->dir, "kgb.txt", old.size()));
-    run->program->send(run->signal);
     const Session r = run->program->wait();
     EXPECT_EQ(run->signal, r.signal);
     EXPECT_TRUE(contents(run->dir.file("kgb.txt")) == (run->inPlace ? "" : old));

@@ -74,6 +74,17 @@ inline std::vector<std::string> temporaries(const std::string& dir) {
   return t;
 }
 
+// The message of the std::runtime_error that f throws, or "" when none.
+template <typename F>
+std::string failure(F f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // Writes text to name through a guard and commits it. "" on success, else
 // "not opened" or the failure's message.
 inline std::string writeThrough(const std::string& name,

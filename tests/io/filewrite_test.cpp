@@ -33,23 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::contents;
 using testing_support::expectSameFile;
+using testing_support::failure;
 using testing_support::FileState;
 using testing_support::openAndFinish;
 using testing_support::ScratchDir;
 using testing_support::stateOf;
 using testing_support::temporaries;
 using testing_support::writeThrough;
-
-// The message of the std::runtime_error that f throws, or "" when none.
-template <typename F>
-std::string failure(F f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 bool isRoot() { return ::geteuid() == 0; }
 

@@ -19,11 +19,13 @@
 
 #include "error.h"
 #include "interactive.h"
+#include "io/filewrite_fixtures.h"
 #include "io/scripted_input.h"
 
 namespace kalvor {
 namespace {
 
+using testing_support::failure;
 using testing_support::ScriptedInput;
 
 TEST(DigitsTest, Table) {
@@ -193,17 +195,6 @@ TEST(OutputFileTest, UnopenableFileIsReportedAndAskedAgain) {
 TEST(OutputFileTest, QuestionMarkAbandons) {
   ScriptedInput in("?\n");
   EXPECT_THROW(ioutils::OutputFile(), error::InputError);
-}
-
-// The message of the std::runtime_error that f throws, or "" when none.
-template <typename F>
-std::string failure(F f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
 }
 
 bool exists(const std::string& path) {
