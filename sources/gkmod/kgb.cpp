@@ -429,7 +429,8 @@ class KGBHelp {
   std::vector<ulong32> weylLengths() const;
   // The full set's sort, a counting sort: the involutions met are sorted by
   // less (their keys are distinct), and the elements over each are placed
-  // in generation order.
+  // in generation order, which fixes the order inside a tau packet that the
+  // key leaves open.
   setutils::Permutation countingSortOrder(const IndexCompare& less) const;
   // The small set's sort: a stable sort of the elements by less.
   setutils::Permutation stableSortOrder(const IndexCompare& less) const;

@@ -152,7 +152,8 @@ std::vector<RankFlags> adjointMAlphas(const FiberGroup& g,
 }
 
 // The moves of the simple imaginary roots on the fiber group of f: mAlpha of
-// their coroots. Reads only the fiber group and the involution data of f.
+// their coroots. Reads only the fiber group and the involution data of f,
+// so it may run while f is being built.
 std::vector<RankFlags> mAlphas(const Fiber& f, const rootdata::RootDatum& rd) {
   const rootdata::RootList& simple = f.simpleImaginary();
   std::vector<RankFlags> result;
