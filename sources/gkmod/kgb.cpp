@@ -310,34 +310,33 @@ struct ElementKey {
 class IndexCompare {
  public:
   // weylLength[k]: the Weyl length of involution k of fiberData, for every
-  // involution of an element of pool. The arguments must outlive the order.
+  // involution of an element of pool. The arguments must not change while
+  // the order is in use.
   IndexCompare(const std::vector<ElementKey>& pool,
                const std::vector<KGBInfo>& info, const FiberData& fiberData,
                const std::vector<ulong32>& weylLength)
-      : d_pool(&pool),
-        d_info(&info),
+      : d_pool(pool.data()),
+        d_info(info.data()),
         d_fiberData(&fiberData),
-        d_weylLength(&weylLength) {}
+        d_weylLength(weylLength.data()) {}
 
   bool operator()(KGBElt i, KGBElt j) const {
-    const ulong32 ki = (*d_pool)[i].involution;
-    const ulong32 kj = (*d_pool)[j].involution;
+    const ulong32 ki = d_pool[i].involution;
+    const ulong32 kj = d_pool[j].involution;
     if (ki == kj) return false;
-    const ulong32 li = (*d_info)[i].length;
-    const ulong32 lj = (*d_info)[j].length;
-    if (li != lj) return li < lj;
-    const ulong32 wi = (*d_weylLength)[ki];
-    const ulong32 wj = (*d_weylLength)[kj];
-    if (wi != wj) return wi < wj;
+    if (d_info[i].length != d_info[j].length)
+      return d_info[i].length < d_info[j].length;
+    if (d_weylLength[ki] != d_weylLength[kj])
+      return d_weylLength[ki] < d_weylLength[kj];
     return d_fiberData->involution(ki) < d_fiberData->involution(kj);
   }
 
  private:
   // Not owned: the sorts copy the order freely.
-  const std::vector<ElementKey>* d_pool;
-  const std::vector<KGBInfo>* d_info;
+  const ElementKey* d_pool;
+  const KGBInfo* d_info;
   const FiberData* d_fiberData;
-  const std::vector<ulong32>* d_weylLength;
+  const ulong32* d_weylLength;
 };
 
 // The generation of the elements, each a Tits element t.sigma_w with w a
@@ -780,30 +779,23 @@ std::vector<ulong32> KGBHelp::weylLengths() const {
 setutils::Permutation KGBHelp::countingSortOrder(
     const IndexCompare& less) const {
   const ulong32 n = numElements();
-  const ulong32 m = d_fiberData.size();
-  std::vector<KGBElt> firstOf(m, UndefKGB);  // an element over each w_k
-  std::vector<ulong32> count(m, 0);
-  std::vector<ulong32> met;
-  for (KGBElt x = 0; x < n; ++x) {
-    const ulong32 k = d_pool[x].involution;
-    if (count[k]++ == 0) {
-      firstOf[k] = x;
-      met.push_back(k);
-    }
-  }
-  std::sort(met.begin(), met.end(), [&](ulong32 a, ulong32 b) {
-    return less(firstOf[a], firstOf[b]);
-  });
+  std::vector<ulong32> count(d_fiberData.size(), 0);  // elements over w_k
+  std::vector<KGBElt> firsts;  // the first element over each w_k met
+  for (KGBElt x = 0; x < n; ++x)
+    if (count[d_pool[x].involution]++ == 0) firsts.push_back(x);
+  std::sort(firsts.begin(), firsts.end(), less);
 
-  // start[k]: the final number of the next element over w_k.
-  std::vector<ulong32>& start = firstOf;
-  ulong32 next = 0;
-  for (const ulong32 k : met) {
-    start[k] = next;
-    next += count[k];
+  // next[k]: the final number of the next element over w_k.
+  std::vector<ulong32>& next = count;
+  ulong32 placed = 0;
+  for (const KGBElt x : firsts) {
+    const ulong32 k = d_pool[x].involution;
+    const ulong32 c = count[k];
+    next[k] = placed;
+    placed += c;
   }
   setutils::Permutation q(n, 0);
-  for (KGBElt x = 0; x < n; ++x) q[x] = start[d_pool[x].involution]++;
+  for (KGBElt x = 0; x < n; ++x) q[x] = next[d_pool[x].involution]++;
   return q;
 }
 
