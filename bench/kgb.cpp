@@ -1,5 +1,6 @@
 // Times the K\G/B set of split E8 (320206 elements), its Bruhat order
-// (Hasse diagram), and the block of split E8 with the split dual form
+// (Hasse diagram), the same set built as the small set over all Cartan
+// classes of the form (it is numbered by a stable sort), and the block of split E8 with the split dual form
 // (453060 elements), each the median of several runs. The Cartan classes
 // are enumerated once, before the timings. Run under /usr/bin/time -v for
 // the peak memory; an argument "kgb" or "block" runs only that part.
@@ -83,6 +84,17 @@ int main(int argc, char** argv) {
     std::printf("K\\G/B: %u elements, median %.0f ms\n", size, median(build));
     std::printf("K\\G/B Hasse diagram: %zu covers, median %.0f ms\n", covers,
                 median(bruhat));
+
+    std::vector<double> small;
+    for (unsigned k = 0; k < runs; ++k) {
+      start = Clock::now();
+      const kgb::KGB kgb(G_R, G_R.cartanSet());
+      small.push_back(millis(start));
+      size = kgb.size();
+    }
+    std::printf("K\\G/B over all classes as a small set: %u elements, "
+                "median %.0f ms\n",
+                size, median(small));
   }
 
   if (!kgbOnly) {

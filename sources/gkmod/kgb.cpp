@@ -302,6 +302,43 @@ struct ElementKey {
   }
 };
 
+// The final order of the elements, on their numbers in generation order:
+// by length, then the Weyl length of the twisted involution, then the bytes
+// of the involution as unsigned numbers from the first. Elements over one
+// twisted involution compare equal (the length is a function of the
+// involution).
+class IndexCompare {
+ public:
+  // weylLength[k]: the Weyl length of involution k of fiberData, for every
+  // involution of an element of pool. The arguments must not change while
+  // the order is in use.
+  IndexCompare(const std::vector<ElementKey>& pool,
+               const std::vector<KGBInfo>& info, const FiberData& fiberData,
+               const std::vector<ulong32>& weylLength)
+      : d_pool(pool.data()),
+        d_info(info.data()),
+        d_fiberData(&fiberData),
+        d_weylLength(weylLength.data()) {}
+
+  bool operator()(KGBElt i, KGBElt j) const {
+    const ulong32 ki = d_pool[i].involution;
+    const ulong32 kj = d_pool[j].involution;
+    if (ki == kj) return false;
+    if (d_info[i].length != d_info[j].length)
+      return d_info[i].length < d_info[j].length;
+    if (d_weylLength[ki] != d_weylLength[kj])
+      return d_weylLength[ki] < d_weylLength[kj];
+    return d_fiberData->involution(ki) < d_fiberData->involution(kj);
+  }
+
+ private:
+  // Not owned: the sorts copy the order freely.
+  const ElementKey* d_pool;
+  const KGBInfo* d_info;
+  const FiberData* d_fiberData;
+  const ulong32* d_weylLength;
+};
+
 // The generation of the elements, each a Tits element t.sigma_w with w a
 // twisted involution and t reduced modulo the subspace of w; the pool index
 // of an element is its number in generation order.
@@ -334,12 +371,14 @@ class KGBHelp {
   // of x must be complete (cross_extend(x) has run).
   void cayleyExtend(KGBElt x);
 
-  // Sorts the elements into the final order and gives out the renumbered
-  // tables; returns the number of elements. The helper is spent.
+  // Sorts the elements into the final order (IndexCompare) and gives out
+  // the renumbered tables; returns the number of elements. full selects the
+  // sort of the full set, otherwise the small set's stable sort; both keep
+  // the generation order inside a tau packet. The helper is spent.
   ulong32 export_tables(std::vector<std::vector<KGBElt>>& cross,
                         std::vector<std::vector<KGBElt>>& cayley,
                         std::vector<weyl::WeylElt>& involutions,
-                        std::vector<KGBInfo>& info);
+                        std::vector<KGBInfo>& info, bool full);
 
   // Whether the imaginary root alpha is noncompact for a.
   bool grading(tits::TitsElt a, rootdata::RootNbr alpha) const;
@@ -380,6 +419,20 @@ class KGBHelp {
   void reduce(tits::TitsElt& a) const;
   // The position of rf in the real-form labels of class c.
   ulong32 localForm(ulong32 rf, ulong32 c) const;
+
+  // The final number of every element (generation order -> final order):
+  // by the sort of the full set when full, else by the stable sort.
+  setutils::Permutation finalOrder(bool full) const;
+  // The Weyl length of every involution of an element, by FiberData number
+  // (constants::ulongMax for the others).
+  std::vector<ulong32> weylLengths() const;
+  // The full set's sort, a counting sort: the involutions met are sorted by
+  // less (their keys are distinct), and the elements over each are placed
+  // in generation order, which fixes the order inside a tau packet that the
+  // key leaves open.
+  setutils::Permutation countingSortOrder(const IndexCompare& less) const;
+  // The small set's sort: a stable sort of the elements by less.
+  setutils::Permutation stableSortOrder(const IndexCompare& less) const;
 
   ulong32 d_rank;
   const tits::TitsGroup* d_titsGroup;  // not owned
@@ -708,53 +761,56 @@ ulong32 KGBHelp::localForm(ulong32 rf, ulong32 c) const {
                               labels.begin());
 }
 
+setutils::Permutation KGBHelp::finalOrder(bool full) const {
+  const std::vector<ulong32> weylLength = weylLengths();
+  const IndexCompare less(d_pool, d_info, d_fiberData, weylLength);
+  return full ? countingSortOrder(less) : stableSortOrder(less);
+}
+
+std::vector<ulong32> KGBHelp::weylLengths() const {
+  const weyl::WeylGroup& W = d_titsGroup->weylGroup();
+  std::vector<ulong32> result(d_fiberData.size(), constants::ulongMax);
+  for (const ElementKey& e : d_pool)
+    if (result[e.involution] == constants::ulongMax)
+      result[e.involution] = W.length(d_fiberData.involution(e.involution));
+  return result;
+}
+
+setutils::Permutation KGBHelp::countingSortOrder(
+    const IndexCompare& less) const {
+  const ulong32 n = numElements();
+  std::vector<ulong32> count(d_fiberData.size(), 0);  // elements over w_k
+  std::vector<KGBElt> firsts;  // the first element over each w_k met
+  for (KGBElt x = 0; x < n; ++x)
+    if (count[d_pool[x].involution]++ == 0) firsts.push_back(x);
+  std::sort(firsts.begin(), firsts.end(), less);
+
+  // next[k]: the final number of the next element over w_k.
+  std::vector<ulong32>& next = count;
+  ulong32 placed = 0;
+  for (const KGBElt x : firsts) {
+    const ulong32 k = d_pool[x].involution;
+    const ulong32 c = count[k];
+    next[k] = placed;
+    placed += c;
+  }
+  setutils::Permutation q(n, 0);
+  for (KGBElt x = 0; x < n; ++x) q[x] = next[d_pool[x].involution]++;
+  return q;
+}
+
+setutils::Permutation KGBHelp::stableSortOrder(const IndexCompare& less) const {
+  setutils::Permutation p(numElements(), 0);  // final order -> generation
+  std::stable_sort(p.begin(), p.end(), less);
+  return setutils::Permutation(p, 0);
+}
+
 ulong32 KGBHelp::export_tables(std::vector<std::vector<KGBElt>>& cross,
                                std::vector<std::vector<KGBElt>>& cayley,
                                std::vector<weyl::WeylElt>& involutions,
-                               std::vector<KGBInfo>& info) {
+                               std::vector<KGBInfo>& info, bool full) {
   const ulong32 n = numElements();
-  const weyl::WeylGroup& W = d_titsGroup->weylGroup();
-
-  // The final order is by (length, Weyl length of the involution, bytes of
-  // the involution). The length is a function of the involution, so the
-  // involutions met are sorted once (their keys are distinct), and the
-  // elements are placed by a stable counting sort on the rank of their
-  // involution: inside a tau packet they keep their generation order,
-  // which fixes the numbering (also for the full set).
-  const ulong32 m = d_fiberData.size();
-  std::vector<KGBElt> firstOf(m, UndefKGB);  // an element over each w_k
-  std::vector<ulong32> met;
-  for (KGBElt x = 0; x < n; ++x) {
-    const ulong32 k = d_pool[x].involution;
-    if (firstOf[k] == UndefKGB) {
-      firstOf[k] = x;
-      met.push_back(k);
-    }
-  }
-  std::vector<ulong32> weylLength(m, 0);
-  for (const ulong32 k : met)
-    weylLength[k] = W.length(d_fiberData.involution(k));
-  std::sort(met.begin(), met.end(), [&](ulong32 a, ulong32 b) {
-    const ulong32 la = d_info[firstOf[a]].length;
-    const ulong32 lb = d_info[firstOf[b]].length;
-    if (la != lb) return la < lb;
-    if (weylLength[a] != weylLength[b]) return weylLength[a] < weylLength[b];
-    return d_fiberData.involution(a) < d_fiberData.involution(b);
-  });
-  std::vector<ulong32>().swap(weylLength);
-
-  // start[k]: the final number of the next element over w_k.
-  std::vector<ulong32>& start = firstOf;
-  std::vector<ulong32> count(m, 0);
-  for (KGBElt x = 0; x < n; ++x) ++count[d_pool[x].involution];
-  ulong32 next = 0;
-  for (const ulong32 k : met) {
-    start[k] = next;
-    next += count[k];
-  }
-  std::vector<ulong32>().swap(count);
-  setutils::Permutation q(n, 0);  // generation order -> final order
-  for (KGBElt x = 0; x < n; ++x) q[x] = start[d_pool[x].involution]++;
+  const setutils::Permutation q = finalOrder(full);  // generation -> final
   const setutils::Permutation p(q, 0);  // final order -> generation order
 
   cross.clear();
@@ -865,7 +921,7 @@ KGB::KGB(realredgp::RealReductiveGroup& G_R, const bitmap::BitMap& cartans)
   {
     KGBHelp help = full ? KGBHelp(G_R) : KGBHelp(G_R, cartans);
     help.fill();
-    help.export_tables(d_cross, d_cayley, d_involution, d_info);
+    help.export_tables(d_cross, d_cayley, d_involution, d_info, full);
   }
   fillTauPackets(full ? G_R.numInvolutions()
                       : G_R.complexGroup().numInvolutions(cartans));

@@ -1,8 +1,12 @@
 // The frame of a KL computation over a whole inner class: the involution
-// set of the inner class together with the group it was made from. Nothing
-// else is held yet.
+// set of the inner class together with the group it was made from, and four
+// lists for the computation's own tables, which stay empty: nothing fills
+// or reads them yet.
 #pragma once
 
+#include <vector>
+
+#include "constants.h"
 #include "involutions.h"
 
 namespace kalvor {
@@ -31,6 +35,11 @@ class KLComputations {
 
  private:
   involutions::InvolutionSet d_involutionSet;
+  // Empty, and unused: what they are to hold is not settled.
+  std::vector<ulong32> d_table1;
+  std::vector<ulong32> d_table2;
+  std::vector<ulong32> d_table3;
+  std::vector<ulong32> d_table4;
   complexredgp::ComplexReductiveGroup* d_complexGroup;  // not owned
 };
 

@@ -45,6 +45,15 @@ const char* getCommand(const CommandMode* mode) {
   return nameString.c_str();
 }
 
+// Reads a line into commandLine and its first word into word; unused.
+[[maybe_unused]] std::istream& getInteractive(std::istream& is,
+                                              std::string& word,
+                                              const char* prompt) {
+  commandLine.getline(is, prompt, true);
+  commandLine >> word;
+  return is;
+}
+
 void ambiguous(const std::vector<const char*>& candidates, const char* name) {
   std::cout << name << " : ambiguous (";
   for (std::size_t i = 0; i < candidates.size(); ++i) {

@@ -37,6 +37,11 @@ void help_entry() {
 
 void help_exit() {}
 
+// Prints "help.help"; unused: the help table takes emptyhelp's.
+[[maybe_unused]] void help_h() { printHelp("help.help"); }
+// Prints "qq.help"; unused: the help table takes emptyhelp's.
+[[maybe_unused]] void qq_h() { printHelp("qq.help"); }
+
 void questionMark_h() {
   std::cerr << std::endl;
   commands::printTags(std::cerr, tagDict);

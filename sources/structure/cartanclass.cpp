@@ -113,6 +113,56 @@ std::vector<RankFlags> shiftsOf(std::vector<rootdata::RootSet>* noncompactShift,
   return result;
 }
 
+// -M^t, M the matrix of tau on the root lattice in the basis of the simple
+// roots: column j of M is the image of simple root j.
+matrix::Matrix<int> adjointInvolution(const rootdata::RootDatum& rd,
+                                      const InvolutionData& d) {
+  const ulong32 s = rd.semisimpleRank();
+  const rootdata::RootList& ri = d.rootInvolution();
+  matrix::Matrix<int> result(s, s);
+  for (ulong32 j = 0; j < s; ++j) {
+    const rootdata::RootNbr t = ri[rd.simpleRootNbr(j)];
+    assert(t < rd.numRoots());  // tau maps roots to roots
+    const latticetypes::LatticeElt c = rd.inSimpleRoots(t);
+    for (ulong32 i = 0; i < s; ++i) result(j, i) = -c[i];
+  }
+  return result;
+}
+
+// The moves of the simple imaginary roots beta_i on the adjoint fiber group
+// g: the parities of <alpha_j, beta_i^vee> over the simple roots alpha_j, in
+// the coordinates of g.
+std::vector<RankFlags> adjointMAlphas(const FiberGroup& g,
+                                      const InvolutionData& d,
+                                      const rootdata::RootDatum& rd) {
+  const rootdata::RootList& simple = d.simpleImaginary();
+  const ulong32 s = rd.semisimpleRank();
+  std::vector<RankFlags> result;
+  result.reserve(simple.size());
+  for (const rootdata::RootNbr beta : simple) {
+    const latticetypes::LatticeElt& coroot = rd.coroot(beta);
+    Vector u(s);
+    for (ulong32 j = 0; j < s; ++j)
+      u.set(j, (latticetypes::scalarProduct(rd.root(rd.simpleRootNbr(j)),
+                                            coroot) &
+                1) != 0);
+    result.push_back(RankFlags(coordinates(g, u)));
+  }
+  return result;
+}
+
+// The moves of the simple imaginary roots on the fiber group of f: mAlpha of
+// their coroots. Reads only the fiber group and the involution data of f,
+// so it may run while f is being built.
+std::vector<RankFlags> mAlphas(const Fiber& f, const rootdata::RootDatum& rd) {
+  const rootdata::RootList& simple = f.simpleImaginary();
+  std::vector<RankFlags> result;
+  result.reserve(simple.size());
+  for (const rootdata::RootNbr beta : simple)
+    result.push_back(f.mAlpha(rd.coroot(beta)).data());
+  return result;
+}
+
 }  // namespace
 
 // InvolutionData.
@@ -215,21 +265,10 @@ FiberGroup Fiber::makeFiberGroup() const {
   return result;
 }
 
-// The component group of -M^t, M the matrix of tau on the root lattice in
-// the basis of the simple roots.
+// The component group of adjointInvolution.
 FiberGroup Fiber::makeAdjointFiberGroup(const rootdata::RootDatum& rd) const {
-  const ulong32 s = rd.semisimpleRank();
-  const rootdata::RootList& ri = d_involutionData.rootInvolution();
-  matrix::Matrix<int> q(s, s);
-  for (ulong32 j = 0; j < s; ++j) {
-    // Column j of M: the image of simple root j in the simple roots.
-    const rootdata::RootNbr t = ri[rd.simpleRootNbr(j)];
-    assert(t < rd.numRoots());  // tau maps roots to roots
-    const latticetypes::LatticeElt c = rd.inSimpleRoots(t);
-    for (ulong32 i = 0; i < s; ++i) q(j, i) = -c[i];
-  }
   FiberGroup result;
-  tori::dualPi0(result, q);
+  tori::dualPi0(result, adjointInvolution(rd, d_involutionData));
   return result;
 }
 
@@ -283,23 +322,11 @@ bitvector::BitMatrix<RANK_MAX> Fiber::makeFiberMap(
 
 // The orbits of the simple imaginary reflections on the AdjointFiberElt.
 partition::Partition Fiber::makeWeakReal(const rootdata::RootDatum& rd) const {
-  const rootdata::RootList& simple = d_involutionData.simpleImaginary();
-  const ulong32 m = static_cast<ulong32>(simple.size());
-  const ulong32 s = rd.semisimpleRank();
+  const ulong32 m = static_cast<ulong32>(simpleImaginary().size());
   FiberAction action;
   action.base = d_baseGrading;
   action.rows = transposedRows(d_gradingShift, m);
-  action.moves.reserve(m);
-  for (ulong32 i = 0; i < m; ++i) {
-    // The parities of <alpha_j, beta_i^vee> over the simple roots alpha_j.
-    const latticetypes::LatticeElt& coroot = rd.coroot(simple[i]);
-    Vector u(s);
-    for (ulong32 j = 0; j < s; ++j)
-      u.set(j, (latticetypes::scalarProduct(rd.root(rd.simpleRootNbr(j)),
-                                            coroot) &
-                1) != 0);
-    action.moves.push_back(RankFlags(coordinates(d_adjointFiberGroup, u)));
-  }
+  action.moves = adjointMAlphas(d_adjointFiberGroup, d_involutionData, rd);
   partition::Partition result;
   partition::makeOrbits(result, action, m, adjointFiberSize());
   return result;
@@ -323,8 +350,7 @@ partition::Partition Fiber::makeRealFormPartition() const {
 // representative of the first local weak real form of c.
 std::vector<partition::Partition> Fiber::makeStrongReal(
     const rootdata::RootDatum& rd) const {
-  const rootdata::RootList& simple = d_involutionData.simpleImaginary();
-  const ulong32 m = static_cast<ulong32>(simple.size());
+  const ulong32 m = static_cast<ulong32>(simpleImaginary().size());
   const ulong32 f = d_fiberGroup.dimension();
   std::vector<RankFlags> T;  // the change of grading of fiber generator k
   T.reserve(f);
@@ -333,9 +359,7 @@ std::vector<partition::Partition> Fiber::makeStrongReal(
 
   FiberAction action;
   action.rows = transposedRows(T, m);
-  action.moves.reserve(m);
-  for (ulong32 i = 0; i < m; ++i)
-    action.moves.push_back(mAlpha(rd.coroot(simple[i])).data());
+  action.moves = mAlphas(*this, rd);
 
   std::vector<partition::Partition> result(numSquareClasses());
   for (ulong32 c = 0; c < result.size(); ++c) {

@@ -417,6 +417,20 @@ std::vector<std::vector<weyl::WeylElt>> CartanClassSet::expand() const {
   return result;
 }
 
+void CartanClassSet::addCartan(rootdata::RootNbr r, unsigned c) {
+  matrix::Matrix<int> m = rootDatum().rootReflection(r);
+  m *= d_cartan[c]->fiber().involution();
+  d_cartan.push_back(std::make_unique<cartanclass::CartanClass>(rootDatum(), m));
+}
+
+void CartanClassSet::updateTwistedInvolutions(
+    std::vector<std::vector<weyl::WeylElt>>& tiv, const weyl::WeylElt& w) {
+  std::vector<weyl::WeylElt> twistedClass;
+  weylGroup().twistedConjugacyClass(twistedClass, w);
+  d_twistedInvolution.push_back(w);
+  tiv.push_back(std::move(twistedClass));
+}
+
 // Labels, supports and most split classes.
 
 void CartanClassSet::correlateForms() {

@@ -204,6 +204,22 @@ class CartanClassSet {
   unsigned localForm(unsigned rf, unsigned c) const;
   unsigned dualLocalForm(unsigned drf, unsigned c) const;
 
+  // Steps of adding a class that nothing uses. Each changes one list only,
+  // so a caller must bring the others in step before the set is used again:
+  // a class appended by addCartan needs its twisted involution, its labels
+  // and dual labels (correlateForms, correlateDualForms), its supports
+  // (updateSupports), an element of the Cartan order and updateStatus; a
+  // twisted involution appended by updateTwistedInvolutions needs its class
+  // and the rest likewise.
+
+  // Appends the class of the involution R_r * theta_c, R_r the reflection
+  // of root r and theta_c the involution of class c's fiber.
+  void addCartan(rootdata::RootNbr r, unsigned c);
+  // Appends w to the twisted involutions, and the twisted involutions of
+  // its class, in increasing order, to tiv.
+  void updateTwistedInvolutions(std::vector<std::vector<weyl::WeylElt>>& tiv,
+                                const weyl::WeylElt& w);
+
   // Puts the set back to its first K classes, with the status set saved.
   // savedStatus is consumed.
   void rollback(ulong32 K, bitmap::BitMap& savedStatus) noexcept;

@@ -7,6 +7,13 @@
 namespace kalvor {
 namespace complexredgp {
 
+namespace {
+
+// Does nothing; nothing calls it.
+[[maybe_unused]] void pause() {}
+
+}  // namespace
+
 ComplexReductiveGroup::ComplexReductiveGroup(const rootdata::RootDatum* rd,
                                              const matrix::Matrix<int>& tau)
     : ComplexReductiveGroup(std::unique_ptr<const rootdata::RootDatum>(rd),

@@ -7,6 +7,13 @@
 namespace kalvor {
 namespace realredgp {
 
+namespace {
+
+// Does nothing; nothing calls it.
+[[maybe_unused]] void pause() {}
+
+}  // namespace
+
 RealReductiveGroup::RealReductiveGroup(complexredgp::ComplexReductiveGroup& G,
                                        unsigned rf)
     : d_complexGroup(&G), d_realForm(rf), d_status(0) {

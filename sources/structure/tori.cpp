@@ -52,6 +52,19 @@ void fullEigenBasis(latticetypes::WeightList& basis, matrix::Matrix<int>& to,
   basis.swap(adapted);
 }
 
+// The +1 eigenlattice basis of tau and the coordinates on it.
+void fullPlusBasis(latticetypes::WeightList& basis, matrix::Matrix<int>& toPlus,
+                   const matrix::Matrix<int>& tau) {
+  fullEigenBasis(basis, toPlus, tau, 1);
+}
+
+// The -1 eigenlattice basis of tau and the coordinates on it.
+void fullMinusBasis(latticetypes::WeightList& basis,
+                    matrix::Matrix<int>& toMinus,
+                    const matrix::Matrix<int>& tau) {
+  fullEigenBasis(basis, toMinus, tau, -1);
+}
+
 void eigenBasis(latticetypes::WeightList& b, const matrix::Matrix<int>& tau,
                 int c) {
   latticetypes::WeightList adapted;
@@ -119,8 +132,8 @@ RealTorus::RealTorus(const RealTorus& T, tags::DualTag)
 }
 
 void RealTorus::build() {
-  fullEigenBasis(d_plusBasis, d_toPlus, d_involution, 1);
-  fullEigenBasis(d_minusBasis, d_toMinus, d_involution, -1);
+  fullPlusBasis(d_plusBasis, d_toPlus, d_involution);
+  fullMinusBasis(d_minusBasis, d_toMinus, d_involution);
   makeTopology(d_plusBasis, d_involution).swap(d_topology);
   d_complexRank = d_rank - d_topology.space().dimension();
 }

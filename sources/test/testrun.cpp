@@ -1,6 +1,8 @@
 #include "testrun.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "arithmetic.h"
@@ -68,8 +70,9 @@ void firstType(lietype::LieType& lt, const Shape& s) {
   for (unsigned r : s) lt.push_back(lietype::SimpleLieType('A', r));
 }
 
-// The last part exceeds the first by at most one.
-bool isBalanced(const Shape& s) { return s.back() - s.front() <= 1; }
+// Whether s is the last shape of its sum and number of parts (balanced):
+// the last part exceeds the first by at most one.
+bool isLast(const Shape& s) { return s.back() - s.front() <= 1; }
 
 unsigned sum(const Shape& s) {
   unsigned n = 0;
@@ -80,7 +83,7 @@ unsigned sum(const Shape& s) {
 // The partition after s: same number of parts in lexicographic order of
 // the non-decreasing part lists, then one part more.
 void nextShape(Shape& s) {
-  if (isBalanced(s)) {
+  if (isLast(s)) {
     const unsigned n = sum(s);
     const std::size_t k = s.size();
     s.assign(k, 1);
@@ -89,7 +92,7 @@ void nextShape(Shape& s) {
   }
   if (s.front() == 1) {
     Shape w(s.begin() + 1, s.end());
-    if (isBalanced(w)) {
+    if (isLast(w)) {
       const unsigned n = sum(s);
       const unsigned k = static_cast<unsigned>(s.size());
       s.assign(k, 2);
@@ -127,6 +130,39 @@ bool nextSemisimpleType(lietype::LieType& lt) {
   nextShape(s);
   firstType(lt, s);
   return true;
+}
+
+// The step of category c on lt; false when it leaves the types of c of
+// lt's rank.
+bool nextType(lietype::LieType& lt, Category c) {
+  switch (c) {
+    case Simple:
+      if (isLast(lt[0])) return false;
+      nextSimpleType(lt[0]);
+      return true;
+    case Semisimple:
+      return nextSemisimpleType(lt);
+    default:
+      return false;
+  }
+}
+
+// Whether every factor of lt is last; unused.
+[[maybe_unused]] bool isLastInShape(const lietype::LieType& lt) {
+  return std::all_of(lt.begin(), lt.end(),
+                     [](const lietype::SimpleLieType& t) { return isLast(t); });
+}
+
+// The number of a*v in the group of that type; unused.
+[[maybe_unused]] abelian::GrpNbr prodNbr(const abelian::GrpArr& v, ulong32 a,
+                                         const abelian::GroupType& type) {
+  abelian::GrpNbr result = 0;
+  for (std::size_t i = type.size(); i > 0; --i) {
+    const ulong32 t = type[i - 1];
+    result = result * t + static_cast<ulong32>(
+                              (std::uint64_t(a % t) * v[i - 1]) % t);
+  }
+  return result;
 }
 
 // Removes from candidates every element that generates, together with the
@@ -198,19 +234,7 @@ LieTypeIterator::LieTypeIterator(Category c, unsigned r)
 
 LieTypeIterator& LieTypeIterator::operator++() {
   if (d_finished) return *this;
-  switch (d_category) {
-    case Simple:
-      if (!isLast(d_type[0])) {
-        nextSimpleType(d_type[0]);
-        return *this;
-      }
-      break;
-    case Semisimple:
-      if (nextSemisimpleType(d_type)) return *this;
-      break;
-    default:
-      break;
-  }
+  if (nextType(d_type, d_category)) return *this;
   const unsigned r = lietype::rank(d_type);
   if (r != d_maxRank && r < MaxTypeRank) {
     d_type.assign(1, lietype::SimpleLieType('A', r + 1));
