@@ -106,11 +106,57 @@ void stopIfReaderGone() {
   throw StandardOutputGone();
 }
 
+// The buffer of std::cout while a StandardOutputCause lives. The program
+// has one thread: stdio is called without its locks.
+class CauseKeepingBuffer : public std::streambuf {
+ public:
+  // The errno of the first failure since the last call, or 0.
+  int takeCause() {
+    const int cause = d_cause;
+    d_cause = 0;
+    return cause;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+      return traits_type::not_eof(c);
+    if (::fputc_unlocked(c, stdout) != EOF) return c;
+    keepCause();
+    return traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::size_t written =
+        ::fwrite_unlocked(s, 1, std::size_t(n), stdout);
+    if (written < std::size_t(n)) keepCause();
+    return std::streamsize(written);
+  }
+  int sync() override {
+    if (std::fflush(stdout) == 0) return 0;
+    keepCause();
+    return -1;
+  }
+
+ private:
+  void keepCause() {
+    if (d_cause == 0) d_cause = errno;
+  }
+
+  int d_cause = 0;
+};
+
+CauseKeepingBuffer causeKeepingBuffer;
+CauseKeepingBuffer* causeKeeping = nullptr;  // the buffer while installed
+
 // Everything written on the standard output must have reached it. The line
 // editor writes there too, through stdio, which alone records its failures.
 void checkStandardOutput() {
+  // The cause of a write that failed during the command is kept by the
+  // buffer; errno tells it only when this flush is the write that failed.
+  errno = 0;
   const bool flushed = static_cast<bool>(std::cout.flush());
-  const int cause = errno;
+  const int kept = causeKeeping != nullptr ? causeKeeping->takeCause() : 0;
+  const int cause = kept != 0 ? kept : errno;
   const bool echoFailed = std::ferror(stdout) != 0;
   std::cout.clear();
   std::clearerr(stdout);
@@ -253,6 +299,19 @@ void defaultError(const char* name) {
 }
 
 void relax_f() {}
+
+StandardOutputCause::StandardOutputCause() {
+  assert(causeKeeping == nullptr);
+  std::cout.flush();
+  causeKeeping = &causeKeepingBuffer;
+  d_saved = std::cout.rdbuf(causeKeeping);
+}
+
+StandardOutputCause::~StandardOutputCause() {
+  std::cout.flush();
+  std::cout.rdbuf(d_saved);
+  causeKeeping = nullptr;
+}
 
 void checkEcho() {
   if (std::ferror(stdout)) stopIfReaderGone();

@@ -48,6 +48,22 @@ class EntryError {};
 // standard output failed because its reader has gone; ends the program.
 class StandardOutputGone {};
 
+// While it lives, std::cout writes through a buffer that passes everything
+// on to stdio at once, as the stream synchronised with stdio does (so in
+// order with the line editor's echo), and keeps the errno of its first
+// failed write: the command loop reports that cause, which errno alone has
+// long lost by the end of the command. The program entry makes one.
+class StandardOutputCause {
+ public:
+  StandardOutputCause();
+  ~StandardOutputCause();
+  StandardOutputCause(const StandardOutputCause&) = delete;
+  StandardOutputCause& operator=(const StandardOutputCause&) = delete;
+
+ private:
+  std::streambuf* d_saved;
+};
+
 typedef std::map<const char*, Command, StrCmp> CommandDict;
 typedef std::map<const char*, const char*, StrCmp> TagDict;
 typedef std::set<const char*, StrCmp> NameSet;

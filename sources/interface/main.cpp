@@ -45,6 +45,7 @@ int main() {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   filewrite::removeUnfinishedOnSignals();
+  const commands::StandardOutputCause keptCause;
   try {
     commands::CommandMode& initial = modeChain();
     input::initReadLine();
