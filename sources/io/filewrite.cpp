@@ -485,6 +485,7 @@ bool WriteGuard::openExisting(const struct stat& file) {
     failWith(cause);
   }
   if (!copyIdentity(d_descriptor, file, d_name)) return openInPlace();
+  d_old = file;
   d_buffer.attach(d_descriptor, false);
   d_kind = Replace;
   return true;
@@ -613,6 +614,11 @@ void WriteGuard::finish() {
   // Nothing written: the file in place still becomes the empty file.
   if (d_kind == InPlace && !d_begun && !startInPlace())
     failWith(errno);
+  // Writing cleared the set-id bits and capabilities, as it does for any
+  // writer without the privilege to keep them: they are given again, and
+  // where that fails the file is copied in place instead.
+  if (d_kind == Replace && d_existed)
+    d_copyIntoPlace = !copyIdentity(d_descriptor, d_old, d_name);
   // Written data may still fail to reach the disk; such a file must not be
   // taken for written.
   if ((d_kind == InPlace || d_kind == Replace) && ::fsync(d_descriptor) != 0)
@@ -644,10 +650,12 @@ void WriteGuard::commit() {
 void WriteGuard::place() {
   if (d_kind != Replace) return;
   int cause = 0;
-  if (::renameat(d_directory, d_temporary.c_str(), d_directory,
+  if (d_copyIntoPlace ||
+      ::renameat(d_directory, d_temporary.c_str(), d_directory,
                  d_base.c_str()) != 0) {
-    cause = errno;
-    if (!refusesRename(cause) || !copyIntoPlace(cause)) failWith(cause);
+    cause = d_copyIntoPlace ? 0 : errno;
+    if ((!d_copyIntoPlace && !refusesRename(cause)) || !copyIntoPlace(cause))
+      failWith(cause);
     ::unlinkat(d_directory, d_temporary.c_str(), 0);
   }
   d_temporary.clear();  // gone before it leaves the list
@@ -749,6 +757,7 @@ void WriteGuard::reset() {
   d_stream.rdbuf(&d_buffer);  // clears its state
   d_base.clear();
   d_existed = false;
+  d_copyIntoPlace = false;
   d_begun = false;
   d_finished = false;
 }

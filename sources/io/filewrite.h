@@ -174,6 +174,8 @@ class WriteGuard {
   dev_t d_device = 0;          // the file written over, or its directory
   ino_t d_inode = 0;           //   when the name is not yet taken
   bool d_existed = false;      // whether the name held a file
+  struct stat d_old = {};      // Replace: the file it replaces, if any
+  bool d_copyIntoPlace = false;  // Replace: not renamed but copied
   bool d_begun = false;        // InPlace: the file has been emptied
   bool d_finished = false;
   int d_pending = -1;          // entry in the list a signal cleans up
