@@ -181,6 +181,13 @@ bool refusesNewFiles(int cause) {
   return cause == EACCES || cause == EPERM || cause == EROFS;
 }
 
+// Failures to make a file for want of resources: the write fails, and the
+// old file stays.
+bool lacksResources(int cause) {
+  return cause == ENOSPC || cause == EDQUOT || cause == EMFILE ||
+         cause == ENFILE || cause == ENOMEM;
+}
+
 // Failures of a rename that say the name cannot be renamed onto, though
 // it can be written: a mount point, another file system, a sticky
 // directory.
@@ -188,38 +195,41 @@ bool refusesRename(int cause) {
   return cause == EBUSY || cause == EXDEV || cause == EPERM;
 }
 
-// The names of an attribute list as listxattr gives it: each ends in NUL.
-template <typename List>
-bool attributeNames(List list, std::vector<std::string>& names) {
-  names.clear();
+// What read gives, read(buffer, size) answering its size for (nullptr, 0)
+// as the *xattr calls do; asked again when it grew in between. false, with
+// errno, when read fails.
+template <typename Read>
+bool readSized(Read read, std::vector<char>& value) {
   for (;;) {
-    const ssize_t size = list(nullptr, 0);
-    if (size < 0) return errno == ENOTSUP;  // a file system without any
-    if (size == 0) return true;
-    std::vector<char> text(std::size_t(size) + 1);
-    const ssize_t got = list(text.data(), std::size_t(size));
-    if (got < 0 && errno == ERANGE) continue;  // grown meanwhile
-    if (got < 0) return false;
-    for (ssize_t p = 0; p < got; p += ssize_t(names.back().size()) + 1)
-      names.emplace_back(&text[std::size_t(p)]);
-    return true;
-  }
-}
-
-bool attributeValue(const std::string& file, const std::string& attribute,
-                    std::vector<char>& value) {
-  for (;;) {
-    const ssize_t size =
-        ::getxattr(file.c_str(), attribute.c_str(), nullptr, 0);
+    const ssize_t size = read(nullptr, 0);
     if (size < 0) return false;
     value.resize(std::size_t(size) + 1);
-    const ssize_t got = ::getxattr(file.c_str(), attribute.c_str(),
-                                   value.data(), std::size_t(size));
+    const ssize_t got = read(value.data(), std::size_t(size));
     if (got < 0 && errno == ERANGE) continue;
     if (got < 0) return false;
     value.resize(std::size_t(got));
     return true;
   }
+}
+
+// The names of an attribute list as listxattr gives it: each ends in NUL.
+template <typename List>
+bool attributeNames(List list, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<char> text;
+  if (!readSized(list, text)) return errno == ENOTSUP;  // none on this fs
+  for (std::size_t p = 0; p < text.size(); p += names.back().size() + 1)
+    names.emplace_back(&text[p]);
+  return true;
+}
+
+bool attributeValue(const std::string& file, const std::string& attribute,
+                    std::vector<char>& value) {
+  return readSized(
+      [&](char* buffer, std::size_t size) {
+        return ::getxattr(file.c_str(), attribute.c_str(), buffer, size);
+      },
+      value);
 }
 
 // Gives descriptor exactly the extended attributes of file (ACLs among
@@ -445,9 +455,9 @@ bool WriteGuard::open(const std::string& name) {
   d_name = name;
   struct stat file;
   if (::stat(name.c_str(), &file) != 0) return errno == ENOENT && openNew();
-  if (isDescriptorOf(file, STDOUT_FILENO) ||
-      isDescriptorOf(file, STDERR_FILENO)) {
-    d_standard = isDescriptorOf(file, STDOUT_FILENO) ? &std::cout : &std::cerr;
+  const bool isOutput = isDescriptorOf(file, STDOUT_FILENO);
+  if (isOutput || isDescriptorOf(file, STDERR_FILENO)) {
+    d_standard = isOutput ? &std::cout : &std::cerr;
     d_forward.attach(d_standard->rdbuf());
     d_stream.rdbuf(&d_forward);
     d_kind = Standard;
@@ -506,10 +516,7 @@ bool WriteGuard::openNew() {
   d_base = where.base;
   int cause;
   if (!createTemporary(cause)) {
-    const bool resources = cause == ENOSPC || cause == EDQUOT ||
-                           cause == EMFILE || cause == ENFILE ||
-                           cause == ENOMEM;
-    if (resources) failWith(cause);
+    if (lacksResources(cause)) failWith(cause);
     discard();
     return false;
   }
@@ -649,13 +656,13 @@ void WriteGuard::commit() {
 // refused but the target can be written, copies it in place instead.
 void WriteGuard::place() {
   if (d_kind != Replace) return;
-  int cause = 0;
-  if (d_copyIntoPlace ||
-      ::renameat(d_directory, d_temporary.c_str(), d_directory,
-                 d_base.c_str()) != 0) {
-    cause = d_copyIntoPlace ? 0 : errno;
-    if ((!d_copyIntoPlace && !refusesRename(cause)) || !copyIntoPlace(cause))
-      failWith(cause);
+  const bool renamed =
+      !d_copyIntoPlace && ::renameat(d_directory, d_temporary.c_str(),
+                                     d_directory, d_base.c_str()) == 0;
+  if (!renamed) {
+    int cause = d_copyIntoPlace ? 0 : errno;
+    const bool copyable = d_copyIntoPlace || refusesRename(cause);
+    if (!copyable || !copyIntoPlace(cause)) failWith(cause);
     ::unlinkat(d_directory, d_temporary.c_str(), 0);
   }
   d_temporary.clear();  // gone before it leaves the list
@@ -712,7 +719,7 @@ void WriteGuard::failWith(int cause) {
 
 std::string WriteGuard::failureText(const std::string& cause) const {
   std::string text = "cannot write " + d_name + ": " + cause;
-  if (d_kind == InPlace && d_begun)
+  if (begunInPlace())
     text += "; the file, written in place, is left empty";
   return text;
 }
@@ -726,7 +733,7 @@ void WriteGuard::discard() {
     ::unlinkat(d_directory, d_temporary.c_str(), 0);
     d_temporary.clear();
   }
-  if (d_kind == InPlace && d_begun) {
+  if (begunInPlace()) {
     const int descriptor =
         d_descriptor >= 0
             ? d_descriptor

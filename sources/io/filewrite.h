@@ -157,6 +157,9 @@ class WriteGuard {
   bool copyIntoPlace(int& cause);
   [[noreturn]] void failWith(int cause);
   std::string failureText(const std::string& cause) const;
+  // Whether the file written in place has been emptied: what a failure
+  // leaves of it.
+  bool begunInPlace() const { return d_kind == InPlace && d_begun; }
   void discard();
   void closeDescriptor();
   void reset();

@@ -338,8 +338,7 @@ TEST(OutputFilesTest, TheStandardOutputByNameIsTheSessionsOutput) {
         while ((n = read(ends[0], buf, sizeof buf)) > 0)
           r.out.append(buf, std::size_t(n));
         close(ends[0]);
-        const std::string::size_type date = r.out.find("Build date: ");
-        r.out.replace(date, r.out.find('\n', date) - date, "Build date: <masked>");
+        r.out = testing_support::maskedBuildDate(r.out);
       }
       std::string out = r.out;
       const std::string named = question + name + "\n";

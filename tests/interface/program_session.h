@@ -35,6 +35,17 @@ inline std::string programPath() {
   return self.substr(0, self.rfind('/')) + "/kalvor";
 }
 
+// The program's output with its build-date line masked, so that
+// transcripts compare across builds.
+inline std::string maskedBuildDate(std::string out) {
+  const std::string::size_type date = out.find("\nBuild date: ");
+  if (date != std::string::npos) {
+    const std::string::size_type end = out.find('\n', date + 1);
+    out.replace(date + 1, end - date - 1, "Build date: <masked>");
+  }
+  return out;
+}
+
 struct Session {
   std::string out, err;  // the build-date line of out masked
   int status;            // the exit status, or -1 after a signal
@@ -128,15 +139,6 @@ class RunningProgram {
     unsetenv("LINES");
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
-  }
-
-  static std::string maskedBuildDate(std::string out) {
-    const std::string::size_type date = out.find("\nBuild date: ");
-    if (date != std::string::npos) {
-      const std::string::size_type end = out.find('\n', date + 1);
-      out.replace(date + 1, end - date - 1, "Build date: <masked>");
-    }
-    return out;
   }
 
   const ScratchDir& d_dir;
