@@ -39,6 +39,7 @@ constexpr int CommandFailedStatus = 2;
 
 int main() {
   using namespace kalvor;
+  filewrite::setUpDescriptors();
   // A file growing past the size limit and a pipe whose reader has gone fail
   // the write instead of ending the program, so that the write is reported
   // like any other failed write.

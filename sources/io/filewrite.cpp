@@ -8,17 +8,21 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
 #include <stdexcept>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include "fileidentity.h"
 
 namespace kalvor {
 namespace filewrite {
@@ -27,16 +31,30 @@ namespace {
 
 constexpr std::size_t BufferSize = std::size_t(1) << 16;
 
-// open follows at most this many symbolic links in a row.
+// A name's resolution follows at most this many symbolic links, as the
+// kernel's does.
 constexpr int MaxLinks = 40;
 
-const int terminatingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT,
-                                  SIGXCPU, SIGALRM, SIGUSR1,   SIGUSR2,
-                                  SIGVTALRM, SIGPROF};
+// The signals that end the program by default and can be caught, besides
+// the real-time ones; SIGPIPE and SIGXFSZ are ignored by the program.
+const int terminatingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,   SIGTERM, SIGSTKFLT,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+
+template <typename F>
+void forEachTerminatingSignal(F f) {
+  for (const int number : terminatingSignals) f(number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) f(number);
+}
+
+// What each handled signal did before, put back by the handler.
+struct sigaction previousActions[_NSIG];
 
 // The files being written that a terminating signal cleans up: a temporary
-// is unlinked, a file begun in place is emptied. The handler only reads
-// these fixed entries and calls unlinkat and ftruncate, both safe in a
+// is unlinked (if its name in the directory is still the temporary), a
+// file written in place and begun is emptied. The handler only reads these
+// fixed entries and calls fstatat, unlinkat and ftruncate, all safe in a
 // handler. At most two guards are open at once (klwrite), each with one
 // entry.
 enum PendingAction { None = 0, Unlink = 1, Empty = 2 };
@@ -45,20 +63,26 @@ struct PendingFile {
   volatile std::sig_atomic_t action;
   int directory;   // Unlink: name is in this directory
   int descriptor;  // Empty: the file
+  dev_t device;    // Unlink: the temporary's
+  ino_t inode;
   char name[NAME_MAX + 1];
 };
 PendingFile pendingFiles[4];
 
 // Enters a file in a free entry and returns its number; -1 when none is
 // free, which the caller must treat as a failure.
-int addPending(PendingAction action, int directory, int descriptor,
+int addPending(PendingAction action, int descriptor, int directory = -1,
                const std::string& name = std::string()) {
   assert(name.size() <= NAME_MAX);
+  struct stat file = {};
+  if (action == Unlink && ::fstat(descriptor, &file) != 0) return -1;
   for (int i = 0; i < int(sizeof pendingFiles / sizeof *pendingFiles); ++i) {
     PendingFile& entry = pendingFiles[i];
     if (entry.action != None) continue;
     entry.directory = directory;
     entry.descriptor = descriptor;
+    entry.device = file.st_dev;
+    entry.inode = file.st_ino;
     std::memcpy(entry.name, name.c_str(), name.size() + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);  // all before action
     entry.action = action;
@@ -72,20 +96,36 @@ void dropPending(int& entry) {
   entry = -1;
 }
 
-extern "C" void cleanUpAndEnd(int number) {
+void cleanUpPending() {
   for (const PendingFile& entry : pendingFiles) {
     if (entry.action == Unlink) {
-      ::unlinkat(entry.directory, const_cast<const char*>(entry.name), 0);
+      const char* name = const_cast<const char*>(entry.name);
+      struct stat file;
+      if (::fstatat(entry.directory, name, &file, AT_SYMLINK_NOFOLLOW) == 0 &&
+          file.st_dev == entry.device && file.st_ino == entry.inode)
+        ::unlinkat(entry.directory, name, 0);
     } else if (entry.action == Empty) {
       if (::ftruncate(entry.descriptor, 0) != 0) {
         // nothing more can be done here
       }
     }
   }
-  // The signal is blocked until the handler returns; then its default
-  // action ends the program.
-  std::signal(number, SIG_DFL);
-  std::raise(number);
+}
+
+bool isFault(int number) {
+  return number == SIGSEGV || number == SIGBUS || number == SIGFPE ||
+         number == SIGILL;
+}
+
+extern "C" void cleanUpAndEnd(int number, siginfo_t* info, void*) {
+  cleanUpPending();
+  ::sigaction(number, &previousActions[number], nullptr);
+  // A fault of an instruction comes again when the handler returns, now
+  // under the former action and where it happened.
+  if (isFault(number) && info != nullptr && info->si_code > 0) return;
+  // Blocked until the handler returns; then the former action (the
+  // default: the program ends) takes it.
+  ::raise(number);
 }
 
 // Holds back the terminating signals while it lives, so that a file enters
@@ -96,7 +136,7 @@ class SignalsHeld {
   SignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (const int number : terminatingSignals) sigaddset(&held, number);
+    forEachTerminatingSignal([&](int number) { sigaddset(&held, number); });
     sigprocmask(SIG_BLOCK, &held, &d_saved);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &d_saved, nullptr); }
@@ -106,6 +146,9 @@ class SignalsHeld {
  private:
   sigset_t d_saved;
 };
+
+// The descriptors above 2 the program was started with, open for writing.
+std::vector<int> inheritedDescriptors;
 
 // A fresh name ".BASE.XXXXXX" beside base, BASE cut so that the name fits
 // any file system's limit.
@@ -119,38 +162,193 @@ std::string temporaryName(const std::string& base) {
   return name;
 }
 
-// Where a name leads: a directory and the name of an entry in it.
-struct Location {
-  std::string directory;
-  std::string base;
+// An owned descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor = -1) : d_descriptor(descriptor) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+
+  int get() const { return d_descriptor; }
+  int release() {
+    const int descriptor = d_descriptor;
+    d_descriptor = -1;
+    return descriptor;
+  }
+  void reset(int descriptor = -1) {
+    if (d_descriptor >= 0) ::close(d_descriptor);
+    d_descriptor = descriptor;
+  }
+
+ private:
+  int d_descriptor;
 };
 
-// The entry that name leads to, with the symbolic links of its last
-// component followed as open follows them (also to an entry not yet
-// made). false for more than MaxLinks links in a row, or for a name of no
-// entry ("dir/").
-bool locate(const std::string& name, Location& where) {
-  namespace fs = std::filesystem;
-  fs::path path(name);
-  for (int followed = 0;; ++followed) {
-    struct stat entry;
-    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) break;
-    if (followed == MaxLinks) return false;
-    char text[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
-    if (n <= 0 || n == ssize_t(sizeof text)) return false;
-    const fs::path next(std::string(text, std::size_t(n)));
-    path = next.is_absolute() ? next : path.parent_path() / next;
+}  // namespace
+
+// Where a name leads: the entry base in directory, and what it holds.
+struct Resolved {
+  Descriptor directory;       // O_PATH; none where a descriptor's link led
+  std::string directoryName;  // as the name and its links spell it
+  std::string base;
+  Descriptor object;          // O_PATH, links followed; none: no such entry
+  struct stat status = {};    // object's
+};
+
+namespace {
+
+std::string inDirectory(const std::string& directory,
+                        const std::string& entry) {
+  if (directory.empty()) return entry;
+  return directory.back() == '/' ? directory + entry : directory + "/" + entry;
+}
+
+// Pushes the components of path (empty ones dropped) onto rest, which
+// holds the components still to walk, the next at its back.
+void pushComponents(std::vector<std::string>& rest, const std::string& path) {
+  std::vector<std::string> components;
+  for (std::size_t p = 0; p < path.size();) {
+    const std::size_t end = std::min(path.find('/', p), path.size());
+    if (end > p) components.push_back(path.substr(p, end - p));
+    p = end + 1;
   }
-  where.base = path.filename().string();
-  if (where.base.empty() || where.base == "." || where.base == "..")
+  rest.insert(rest.end(), components.rbegin(), components.rend());
+}
+
+int openDirectory(const char* path) {
+  return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The links of /proc (/proc/self/fd/N, /proc/self/cwd) lead to what a
+// process has open, which their text need not name: the kernel follows
+// them.
+bool isOnProcfs(int descriptor) {
+  struct statfs system;
+  return ::fstatfs(descriptor, &system) == 0 &&
+         system.f_type == PROC_SUPER_MAGIC;
+}
+
+bool readLink(int link, std::string& text) {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlinkat(link, "", buffer, sizeof buffer);
+  if (n < 0) return false;
+  if (n == ssize_t(sizeof buffer)) {
+    errno = ENAMETOOLONG;
     return false;
-  where.directory = path.has_parent_path() ? path.parent_path().string() : ".";
+  }
+  text.assign(buffer, std::size_t(n));
   return true;
 }
 
-int openDirectory(const std::string& path) {
-  return ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+// found := where name leads, each component opened through the directory
+// before it, each link followed as open(2) follows it. A last component
+// that names nothing (also through a dangling link) is a new entry: found
+// then has no object. 0, or the errno of the failing step.
+int resolve(const std::string& name, Resolved& found) {
+  if (name.empty()) return ENOENT;
+  if (name.size() >= PATH_MAX) return ENAMETOOLONG;
+  const bool absolute = name[0] == '/';
+  Descriptor current(openDirectory(absolute ? "/" : "."));
+  if (current.get() < 0) return errno;
+  std::string currentName = absolute ? "/" : "";
+  std::vector<std::string> rest;
+  pushComponents(rest, name);
+  bool mustBeDirectory = name.back() == '/';
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string component = std::move(rest.back());
+    rest.pop_back();
+    const bool last = rest.empty();
+    Descriptor entry(::openat(current.get(), component.c_str(),
+                              O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (entry.get() < 0) {
+      if (errno != ENOENT || !last || mustBeDirectory) return errno;
+      found.directory = std::move(current);
+      found.directoryName = currentName;
+      found.base = component;
+      return 0;
+    }
+    struct stat status;
+    if (::fstat(entry.get(), &status) != 0) return errno;
+    if (S_ISLNK(status.st_mode)) {
+      if (++links > MaxLinks) return ELOOP;
+      if (isOnProcfs(current.get())) {
+        entry.reset(::openat(current.get(), component.c_str(),
+                             O_PATH | O_CLOEXEC));
+        if (entry.get() < 0 || ::fstat(entry.get(), &status) != 0)
+          return errno;
+        if (last && !mustBeDirectory) {
+          found.object = std::move(entry);
+          found.status = status;
+          return 0;
+        }
+        if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+        current = std::move(entry);
+        currentName = inDirectory(currentName, component);
+        continue;
+      }
+      std::string text;
+      if (!readLink(entry.get(), text)) return errno;
+      if (last && !text.empty() && text.back() == '/') mustBeDirectory = true;
+      pushComponents(rest, text);
+      if (!text.empty() && text[0] == '/') {
+        current.reset(openDirectory("/"));
+        if (current.get() < 0) return errno;
+        currentName = "/";
+      }
+      continue;
+    }
+    if (last && !mustBeDirectory) {
+      found.directory = std::move(current);
+      found.directoryName = currentName;
+      found.base = component;
+      found.object = std::move(entry);
+      found.status = status;
+      return 0;
+    }
+    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+    current = std::move(entry);
+    currentName = inDirectory(currentName, component);
+  }
+  // The name ends in a directory ("/", "dir/", a link to "/").
+  if (::fstat(current.get(), &found.status) != 0) return errno;
+  found.object = std::move(current);
+  return 0;
+}
+
+// Opens what found leads to with flags: through its directory, checked to
+// be the file found, or, where a descriptor's link led, through that link
+// once more. -1 when it cannot, with why.
+int openFound(const Resolved& found, int flags, std::string& why) {
+  int descriptor;
+  do {
+    if (found.directory.get() >= 0) {
+      descriptor = ::openat(found.directory.get(), found.base.c_str(),
+                            flags | O_NOFOLLOW | O_CLOEXEC);
+    } else {
+      const std::string link =
+          "/proc/self/fd/" + std::to_string(found.object.get());
+      descriptor = ::open(link.c_str(), flags | O_CLOEXEC);
+    }
+  } while (descriptor < 0 && errno == EINTR);  // a FIFO waiting for a reader
+  if (descriptor < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  struct stat opened;
+  if (::fstat(descriptor, &opened) != 0 ||
+      opened.st_dev != found.status.st_dev ||
+      opened.st_ino != found.status.st_ino) {
+    ::close(descriptor);
+    why = "the file was replaced as it was opened";
+    return -1;
+  }
+  return descriptor;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -181,8 +379,7 @@ bool refusesNewFiles(int cause) {
   return cause == EACCES || cause == EPERM || cause == EROFS;
 }
 
-// Failures to make a file for want of resources: the write fails, and the
-// old file stays.
+// Failures for want of resources: the write fails, and the old file stays.
 bool lacksResources(int cause) {
   return cause == ENOSPC || cause == EDQUOT || cause == EMFILE ||
          cause == ENFILE || cause == ENOMEM;
@@ -193,90 +390,6 @@ bool lacksResources(int cause) {
 // directory.
 bool refusesRename(int cause) {
   return cause == EBUSY || cause == EXDEV || cause == EPERM;
-}
-
-// What read gives, read(buffer, size) answering its size for (nullptr, 0)
-// as the *xattr calls do; asked again when it grew in between. false, with
-// errno, when read fails.
-template <typename Read>
-bool readSized(Read read, std::vector<char>& value) {
-  for (;;) {
-    const ssize_t size = read(nullptr, 0);
-    if (size < 0) return false;
-    value.resize(std::size_t(size) + 1);
-    const ssize_t got = read(value.data(), std::size_t(size));
-    if (got < 0 && errno == ERANGE) continue;
-    if (got < 0) return false;
-    value.resize(std::size_t(got));
-    return true;
-  }
-}
-
-// The names of an attribute list as listxattr gives it: each ends in NUL.
-template <typename List>
-bool attributeNames(List list, std::vector<std::string>& names) {
-  names.clear();
-  std::vector<char> text;
-  if (!readSized(list, text)) return errno == ENOTSUP;  // none on this fs
-  for (std::size_t p = 0; p < text.size(); p += names.back().size() + 1)
-    names.emplace_back(&text[p]);
-  return true;
-}
-
-bool attributeValue(const std::string& file, const std::string& attribute,
-                    std::vector<char>& value) {
-  return readSized(
-      [&](char* buffer, std::size_t size) {
-        return ::getxattr(file.c_str(), attribute.c_str(), buffer, size);
-      },
-      value);
-}
-
-// Gives descriptor exactly the extended attributes of file (ACLs among
-// them): those it got on creation are removed first.
-bool copyAttributes(int descriptor, const std::string& file) {
-  std::vector<std::string> wanted, present;
-  if (!attributeNames(
-          [&](char* list, std::size_t size) {
-            return ::listxattr(file.c_str(), list, size);
-          },
-          wanted) ||
-      !attributeNames(
-          [&](char* list, std::size_t size) {
-            return ::flistxattr(descriptor, list, size);
-          },
-          present))
-    return false;
-  for (const std::string& attribute : present)
-    if (std::find(wanted.begin(), wanted.end(), attribute) == wanted.end() &&
-        ::fremovexattr(descriptor, attribute.c_str()) != 0)
-      return false;
-  std::vector<char> value;
-  for (const std::string& attribute : wanted)
-    if (!attributeValue(file, attribute, value) ||
-        ::fsetxattr(descriptor, attribute.c_str(), value.data(), value.size(),
-                    0) != 0)
-      return false;
-  return true;
-}
-
-// Gives the new file at descriptor all that the file it replaces has
-// besides its contents: owner and group, mode bits, extended attributes.
-// false when any of it cannot be given (only root gives a file away).
-bool copyIdentity(int descriptor, const struct stat& file,
-                  const std::string& name) {
-  struct stat made;
-  if (::fstat(descriptor, &made) != 0) return false;
-  if ((made.st_uid != file.st_uid || made.st_gid != file.st_gid) &&
-      ::fchown(descriptor, file.st_uid, file.st_gid) != 0)
-    return false;
-  // After the owner: a change of owner clears the set-id bits.
-  if (::fchmod(descriptor, file.st_mode & 07777) != 0 ||
-      !copyAttributes(descriptor, name) || ::fstat(descriptor, &made) != 0)
-    return false;
-  // The kernel drops a set-group-id bit it does not allow, silently.
-  return made.st_uid == file.st_uid && made.st_gid == file.st_gid &&
-         (made.st_mode & 07777) == (file.st_mode & 07777);
 }
 
 // What the program has printed goes out before a device is opened, which
@@ -301,11 +414,12 @@ bool writeAll(int descriptor, const char* p, std::size_t n, int& cause) {
   return true;
 }
 
-// Copies all of source into target from their starts.
+// Copies all of source into target (at its position), source read from
+// its start.
 bool copyContents(int source, int target, int& cause) {
   std::vector<char> buffer(BufferSize);
-  for (;;) {
-    const ssize_t got = ::read(source, buffer.data(), buffer.size());
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(source, buffer.data(), buffer.size(), at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       cause = errno;
@@ -314,7 +428,16 @@ bool copyContents(int source, int target, int& cause) {
     if (got == 0) return true;
     if (!writeAll(target, buffer.data(), std::size_t(got), cause))
       return false;
+    at += got;
   }
+}
+
+// Whether descriptor closes without an error, as the file system sees a
+// close (a network file system reports late write errors there); the
+// descriptor itself stays open.
+bool closesCleanly(int descriptor) {
+  const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  return copy >= 0 && ::close(copy) == 0;
 }
 
 }  // namespace
@@ -322,9 +445,10 @@ bool copyContents(int source, int target, int& cause) {
 // DescriptorBuffer
 
 void DescriptorBuffer::attach(int descriptor, bool flushOnSync,
-                              std::function<bool()> beforeFirstWrite) {
+                              std::function<bool()> beforeFirstWrite,
+                              bool seekable) {
   d_descriptor = descriptor;
-  d_offset = ::lseek(descriptor, 0, SEEK_CUR);
+  d_offset = seekable ? ::lseek(descriptor, 0, SEEK_CUR) : -1;
   d_error = 0;
   d_flushOnSync = flushOnSync;
   d_started = false;
@@ -453,8 +577,30 @@ WriteGuard::~WriteGuard() { discard(); }
 bool WriteGuard::open(const std::string& name) {
   assert(d_kind == Closed);
   d_name = name;
-  struct stat file;
-  if (::stat(name.c_str(), &file) != 0) return errno == ENOENT && openNew();
+  d_refusal.clear();
+  Resolved found;
+  const int cause = resolve(name, found);
+  if (cause != 0) return refuse(cause);
+  if (found.object.get() < 0) return openNew(found);
+  const struct stat& file = found.status;
+  if (S_ISDIR(file.st_mode)) return refuse(EISDIR);
+  if (S_ISREG(file.st_mode)) return openHeld(file) || openExisting(found);
+  if (S_ISSOCK(file.st_mode)) return refuse(ENXIO);  // as ">" refuses it
+  return openDirect(found);
+}
+
+bool WriteGuard::refuse(int cause) { return refuse(std::strerror(cause)); }
+
+bool WriteGuard::refuse(const std::string& cause) {
+  discard();
+  d_refusal = cause;
+  return false;
+}
+
+// A regular file that the program holds open for writing is written
+// through what holds it: a second opening would write over what the
+// session writes there, and a new file renamed over it would go unseen.
+bool WriteGuard::openHeld(const struct stat& file) {
   const bool isOutput = isDescriptorOf(file, STDOUT_FILENO);
   if (isOutput || isDescriptorOf(file, STDERR_FILENO)) {
     d_standard = isOutput ? &std::cout : &std::cerr;
@@ -463,112 +609,136 @@ bool WriteGuard::open(const std::string& name) {
     d_kind = Standard;
     return true;
   }
-  if (!S_ISREG(file.st_mode)) return openDirect();
-  // The file's own permissions decide, as they would for writing in place.
-  if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
-    return false;
-  return openExisting(file);
+  for (const int descriptor : inheritedDescriptors)
+    if (isDescriptorOf(file, descriptor)) {
+      d_descriptor = descriptor;
+      // Never rewound over what the file held before.
+      d_buffer.attach(descriptor, true, {}, false);
+      d_kind = Inherited;
+      return true;
+    }
+  return false;
 }
 
 // A regular file: replaced where the new file can be the same in all but
 // its contents, else written in place.
-bool WriteGuard::openExisting(const struct stat& file) {
+bool WriteGuard::openExisting(Resolved& found) {
+  std::string why;
+  d_target = openFound(found, O_WRONLY | O_NOCTTY, why);
+  if (d_target < 0) return refuse(why);
+  takeEntry(found);
+  d_file = found.status;
   d_existed = true;
-  d_device = file.st_dev;
-  d_inode = file.st_ino;
-  Location where;
-  struct stat entry;
-  // Where the text of the links and stat disagree (/proc/self/fd/N of a
-  // deleted file), stat holds: the name itself is written.
-  if (!locate(d_name, where)) return openInPlace();
-  d_directory = openDirectory(where.directory);
-  if (d_directory < 0 ||
-      ::fstatat(d_directory, where.base.c_str(), &entry,
-                AT_SYMLINK_NOFOLLOW) != 0 ||
-      !sameFile(entry, file) || file.st_nlink != 1 ||
-      isMountPoint(d_directory, where.base, file.st_dev))
+  if (!replaceable()) return openInPlace();
+  fileidentity::Identity identity;
+  int cause = fileidentity::read(identity, d_target);
+  if (cause != 0) {
+    if (lacksResources(cause)) failWith(cause);
     return openInPlace();
-  d_base = where.base;
-  int cause;
-  if (!createTemporary(cause)) {
+  }
+  // Never more open than the file it replaces, not even at first.
+  if (!createTemporary(0600, cause)) {
     if (refusesNewFiles(cause)) return openInPlace();
     failWith(cause);
   }
-  if (!copyIdentity(d_descriptor, file, d_name)) return openInPlace();
-  d_old = file;
+  switch (fileidentity::give(d_descriptor, identity, cause)) {
+    case fileidentity::Outcome::Given:
+      break;
+    case fileidentity::Outcome::CannotBeGiven:
+      return openInPlace();
+    case fileidentity::Outcome::Failed:
+      failWith(cause);
+  }
   d_buffer.attach(d_descriptor, false);
   d_kind = Replace;
   return true;
 }
 
 // A name not yet taken: made through a temporary, as ">" would make it.
-bool WriteGuard::openNew() {
-  Location where;
-  if (!locate(d_name, where)) return false;
-  d_directory = openDirectory(where.directory);
-  struct stat directory;
-  if (d_directory < 0 || ::fstat(d_directory, &directory) != 0) {
-    discard();
-    return false;
-  }
-  d_device = directory.st_dev;
-  d_inode = directory.st_ino;
-  d_base = where.base;
+bool WriteGuard::openNew(Resolved& found) {
+  takeEntry(found);
+  if (fileidentity::keepsItsEntries(d_directory)) return openNewInPlace();
   int cause;
-  if (!createTemporary(cause)) {
+  if (!createTemporary(0666, cause)) {
     if (lacksResources(cause)) failWith(cause);
-    discard();
-    return false;
+    return refuse(cause);
   }
   d_buffer.attach(d_descriptor, false);
   d_kind = Replace;
   return true;
 }
 
-// Opens the name for writing where it is, leaving the file as it is until
-// the first byte is written (startInPlace).
-bool WriteGuard::openInPlace() {
-  discard();  // a temporary made already, or the directory
+// A new name in a directory that keeps every entry (append-only), where a
+// temporary could be neither renamed nor removed: the file is made under
+// its name, as ">" makes it, and written in place.
+bool WriteGuard::openNewInPlace() {
+  d_target = ::openat(d_directory, d_base.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY |
+                          O_CLOEXEC,
+                      0666);
+  if (d_target < 0) {
+    const int cause = errno;
+    if (lacksResources(cause)) failWith(cause);
+    return refuse(cause);
+  }
+  if (::fstat(d_target, &d_file) != 0) failWith(errno);
   d_existed = true;
-  const int descriptor =
-      ::open(d_name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  d_descriptor = descriptor;
-  d_buffer.attach(descriptor, true, [this] { return startInPlace(); });
+  return openInPlace();
+}
+
+// Writes d_target where it is, leaving it as it is until the first byte
+// is written (startInPlace).
+bool WriteGuard::openInPlace() {
+  removeTemporary();
+  if (d_descriptor >= 0) ::close(d_descriptor);
+  d_descriptor = d_target;
+  d_target = -1;
+  d_buffer.attach(d_descriptor, true, [this] { return startInPlace(); });
   d_kind = InPlace;
   return true;
 }
 
-// A FIFO, a terminal, a device or a socket. The open of a FIFO waits for
-// a reader, with no signal held back.
-bool WriteGuard::openDirect() {
+// A FIFO, a terminal or a device. The opening of a FIFO waits for a
+// reader, with no signal held back.
+bool WriteGuard::openDirect(Resolved& found) {
   flushStreams();
-  int descriptor;
-  do
-    descriptor = ::open(d_name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return false;
-  d_descriptor = descriptor;
-  d_buffer.attach(descriptor, true);
+  std::string why;
+  d_descriptor = openFound(found, O_WRONLY | O_NOCTTY, why);
+  if (d_descriptor < 0) return refuse(why);
+  d_buffer.attach(d_descriptor, true);
   d_kind = Direct;
   return true;
 }
 
-// Makes the temporary beside d_base with the mode ">" would give it. false,
-// with the cause, when none can be made.
-bool WriteGuard::createTemporary(int& cause) {
+void WriteGuard::takeEntry(Resolved& found) {
+  d_directory = found.directory.release();
+  d_directoryName = found.directoryName;
+  d_base = found.base;
+}
+
+// Whether the file can be replaced by a new one that is the same in all
+// but its contents, as far as the file and its directory tell.
+bool WriteGuard::replaceable() const {
+  return d_directory >= 0 && d_file.st_nlink == 1 &&
+         !isMountPoint(d_directory, d_base, d_file.st_dev) &&
+         !fileidentity::keepsItsEntries(d_directory);
+}
+
+// Makes the temporary beside d_base with mode (less the umask), open for
+// reading and writing. false, with the cause, when none can be made.
+bool WriteGuard::createTemporary(mode_t mode, int& cause) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = temporaryName(d_base);
     const SignalsHeld held;
     const int descriptor =
         ::openat(d_directory, temporary.c_str(),
-                 O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+                 O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) {
       cause = errno;
       return false;
     }
-    d_pending = addPending(Unlink, d_directory, -1, temporary);
+    d_pending = addPending(Unlink, descriptor, d_directory, temporary);
     if (d_pending < 0) {
       ::unlinkat(d_directory, temporary.c_str(), 0);
       ::close(descriptor);
@@ -584,9 +754,9 @@ bool WriteGuard::createTemporary(int& cause) {
 }
 
 // Empties the file written in place, entered first in the list a signal
-// cleans up.
+// cleans up, where it stays until the file is published.
 bool WriteGuard::startInPlace() {
-  d_pending = addPending(Empty, -1, d_descriptor);
+  d_pending = addPending(Empty, d_descriptor);
   if (d_pending < 0) {
     errno = EMFILE;
     return false;
@@ -597,16 +767,15 @@ bool WriteGuard::startInPlace() {
 
 bool WriteGuard::writes(const std::string& name) const {
   if (d_kind != InPlace && d_kind != Replace) return false;
-  struct stat file;
-  if (::stat(name.c_str(), &file) == 0)
-    return d_existed && S_ISREG(file.st_mode) && file.st_dev == d_device &&
-           file.st_ino == d_inode;
-  Location where;
-  struct stat directory;
-  return errno == ENOENT && !d_existed && locate(name, where) &&
-         where.base == d_base &&
-         ::stat(where.directory.c_str(), &directory) == 0 &&
-         directory.st_dev == d_device && directory.st_ino == d_inode;
+  Resolved found;
+  if (resolve(name, found) != 0) return false;
+  if (found.object.get() >= 0)
+    return d_existed && S_ISREG(found.status.st_mode) &&
+           sameFile(found.status, d_file);
+  struct stat directory, ours;
+  return !d_existed && found.base == d_base &&
+         ::fstat(found.directory.get(), &directory) == 0 &&
+         ::fstat(d_directory, &ours) == 0 && sameFile(directory, ours);
 }
 
 void WriteGuard::finish() {
@@ -618,24 +787,46 @@ void WriteGuard::finish() {
     return;
   }
   if (!d_buffer.flush()) failWith(d_buffer.error());
+  if (d_kind == Inherited) {
+    d_finished = true;
+    return;
+  }
   // Nothing written: the file in place still becomes the empty file.
-  if (d_kind == InPlace && !d_begun && !startInPlace())
-    failWith(errno);
-  // Writing cleared the set-id bits and capabilities, as it does for any
-  // writer without the privilege to keep them: they are given again, and
-  // where that fails the file is copied in place instead.
-  if (d_kind == Replace && d_existed)
-    d_copyIntoPlace = !copyIdentity(d_descriptor, d_old, d_name);
+  if (d_kind == InPlace && !d_begun && !startInPlace()) failWith(errno);
+  if (d_kind == Replace && d_existed) giveIdentityAtFinish();
   // Written data may still fail to reach the disk; such a file must not be
   // taken for written.
-  if ((d_kind == InPlace || d_kind == Replace) && ::fsync(d_descriptor) != 0)
-    failWith(errno);
-  const int descriptor = d_descriptor;
+  if (d_kind != Direct && ::fsync(d_descriptor) != 0) failWith(errno);
   d_buffer.detach();
-  d_descriptor = -1;
-  if (d_kind == InPlace) dropPending(d_pending);  // it names the descriptor
-  if (::close(descriptor) != 0) failWith(errno);
+  if (d_kind == Direct) {
+    const int descriptor = d_descriptor;
+    d_descriptor = -1;
+    if (::close(descriptor) != 0) failWith(errno);
+  } else if (!closesCleanly(d_descriptor)) {
+    // The descriptor itself stays open: the temporary is checked and
+    // renamed through it, a file in place emptied through it if need be.
+    failWith(errno);
+  }
   d_finished = true;
+}
+
+// Writing cleared the set-id bits and capabilities, as it does for any
+// writer without the privilege to keep them, and the file replaced may
+// have changed since the start: the temporary gets the identity that file
+// has now. Where that cannot be given, the file is copied in place.
+void WriteGuard::giveIdentityAtFinish() {
+  fileidentity::Identity identity;
+  int cause = fileidentity::read(identity, d_target);
+  if (cause != 0) failWith(cause);
+  switch (fileidentity::give(d_descriptor, identity, cause)) {
+    case fileidentity::Outcome::Given:
+      return;
+    case fileidentity::Outcome::CannotBeGiven:
+      d_copyIntoPlace = true;
+      return;
+    case fileidentity::Outcome::Failed:
+      failWith(cause);
+  }
 }
 
 void WriteGuard::publish() {
@@ -643,6 +834,7 @@ void WriteGuard::publish() {
   {
     const SignalsHeld held;  // renamed and off the pending list in one step
     place();
+    release();
   }
   reset();
 }
@@ -652,54 +844,78 @@ void WriteGuard::commit() {
   publish();
 }
 
+// Whether the temporary's name in the directory is still the temporary.
+bool WriteGuard::temporaryIsOurs() const {
+  struct stat entry;
+  return ::fstatat(d_directory, d_temporary.c_str(), &entry,
+                   AT_SYMLINK_NOFOLLOW) == 0 &&
+         isDescriptorOf(entry, d_descriptor);
+}
+
+// Fails the write unless the entry still holds what it held when opened
+// (the file, or nothing) and the temporary is still the temporary.
+void WriteGuard::check() {
+  if (d_directory < 0 || (d_kind != InPlace && d_kind != Replace)) return;
+  if (!d_temporary.empty() && !temporaryIsOurs()) {
+    const std::string temporary = inDirectory(d_directoryName, d_temporary);
+    d_temporary.clear();  // whatever the name now holds is not ours
+    fail("the temporary file " + temporary + " was moved or replaced");
+  }
+  struct stat entry;
+  const bool present = ::fstatat(d_directory, d_base.c_str(), &entry,
+                                 AT_SYMLINK_NOFOLLOW) == 0;
+  if (!present && errno != ENOENT) failWith(errno);
+  if (d_existed && !(present && sameFile(entry, d_file)))
+    fail("the file was moved or replaced while it was written");
+  if (!d_existed && present)
+    fail("the name was taken while the file was written");
+}
+
 // Renames the finished temporary onto its target; where the rename is
 // refused but the target can be written, copies it in place instead.
 void WriteGuard::place() {
+  check();
   if (d_kind != Replace) return;
   const bool renamed =
       !d_copyIntoPlace && ::renameat(d_directory, d_temporary.c_str(),
                                      d_directory, d_base.c_str()) == 0;
-  if (!renamed) {
+  if (renamed) {
+    d_temporary.clear();  // gone before it leaves the list
+  } else {
     int cause = d_copyIntoPlace ? 0 : errno;
-    const bool copyable = d_copyIntoPlace || refusesRename(cause);
+    const bool copyable =
+        d_existed && (d_copyIntoPlace || refusesRename(cause));
     if (!copyable || !copyIntoPlace(cause)) failWith(cause);
-    ::unlinkat(d_directory, d_temporary.c_str(), 0);
+    removeTemporary();
   }
-  d_temporary.clear();  // gone before it leaves the list
   dropPending(d_pending);
 }
 
-// The target, written in place with the temporary's contents. A failure
-// after the target was emptied leaves it empty.
+// The file replaced, written in place with the temporary's contents
+// through the descriptors opened at the start. A failure after the file
+// was emptied leaves it empty.
 bool WriteGuard::copyIntoPlace(int& cause) {
-  const int source =
-      ::openat(d_directory, d_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) {
-    cause = errno;
-    return false;
-  }
-  const int target = ::openat(d_directory, d_base.c_str(),
-                              O_WRONLY | O_NOCTTY | O_CLOEXEC |
-                                  (d_existed ? 0 : O_CREAT),
-                              0666);
-  bool copied = target >= 0;
-  if (!copied) cause = errno;
-  if (copied) {
-    d_kind = InPlace;  // from here a failure leaves the target empty
-    d_begun = true;
-    copied = ::ftruncate(target, 0) == 0 &&
-             copyContents(source, target, cause) && ::fsync(target) == 0;
-    if (!copied && cause == 0) cause = errno;
-    if (!copied && ::ftruncate(target, 0) != 0) {
-      // left as it is
-    }
-    if (::close(target) != 0 && copied) {
-      copied = false;
-      cause = errno;
-    }
-  }
-  ::close(source);
+  d_copyBegun = true;
+  cause = 0;
+  const bool copied = ::ftruncate(d_target, 0) == 0 &&
+                      copyContents(d_descriptor, d_target, cause) &&
+                      ::fsync(d_target) == 0 && closesCleanly(d_target);
+  if (!copied && cause == 0) cause = errno;
   return copied;
+}
+
+// Removes the temporary, if its name is still the temporary. Where that
+// fails, the file left behind is reported.
+void WriteGuard::removeTemporary() {
+  if (d_temporary.empty()) return;
+  if (temporaryIsOurs() &&
+      ::unlinkat(d_directory, d_temporary.c_str(), 0) != 0 &&
+      errno != ENOENT) {
+    const int cause = errno;
+    std::cerr << "cannot remove " << inDirectory(d_directoryName, d_temporary)
+              << ": " << std::strerror(cause) << std::endl;
+  }
+  d_temporary.clear();
 }
 
 void WriteGuard::fail(const std::string& cause) {
@@ -725,46 +941,48 @@ std::string WriteGuard::failureText(const std::string& cause) const {
 }
 
 // Drops what was written: a temporary is removed, a file begun in place
-// is emptied, a device or a standard stream is left alone.
+// is emptied through its descriptor, a device or a descriptor of the
+// program is left alone.
 void WriteGuard::discard() {
-  if (!d_temporary.empty()) {
-    // Unlinked before it leaves the pending list, so that a signal in
-    // between finds at most a name that is gone.
-    ::unlinkat(d_directory, d_temporary.c_str(), 0);
-    d_temporary.clear();
-  }
+  // Unlinked before it leaves the pending list, so that a signal in
+  // between finds at most a name that is gone.
+  removeTemporary();
   if (begunInPlace()) {
-    const int descriptor =
-        d_descriptor >= 0
-            ? d_descriptor
-            : ::open(d_name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor >= 0 && ::ftruncate(descriptor, 0) != 0) {
+    const int file = d_kind == InPlace ? d_descriptor : d_target;
+    if (file >= 0 && ::ftruncate(file, 0) != 0) {
       // left as it is
     }
-    if (descriptor >= 0 && descriptor != d_descriptor) ::close(descriptor);
   }
-  dropPending(d_pending);
-  closeDescriptor();
+  release();
   reset();
 }
 
-void WriteGuard::closeDescriptor() {
+// Takes the guard's file off the list a signal cleans up and closes the
+// guard's descriptors (not the program's own).
+void WriteGuard::release() {
+  dropPending(d_pending);
   d_buffer.detach();
-  if (d_descriptor >= 0) ::close(d_descriptor);
+  if (d_descriptor >= 0 && d_kind != Inherited) ::close(d_descriptor);
+  if (d_target >= 0) ::close(d_target);
   d_descriptor = -1;
+  d_target = -1;
 }
 
 void WriteGuard::reset() {
-  assert(d_pending < 0 && d_descriptor < 0 && d_temporary.empty());
+  assert(d_pending < 0 && d_descriptor < 0 && d_target < 0 &&
+         d_temporary.empty());
   if (d_directory >= 0) ::close(d_directory);
   d_directory = -1;
   d_kind = Closed;
   d_standard = nullptr;
   d_forward.attach(nullptr);
   d_stream.rdbuf(&d_buffer);  // clears its state
+  d_directoryName.clear();
   d_base.clear();
+  d_file = {};
   d_existed = false;
   d_copyIntoPlace = false;
+  d_copyBegun = false;
   d_begun = false;
   d_finished = false;
 }
@@ -778,7 +996,7 @@ class KeptFile {
  public:
   // Throws std::runtime_error with the cause when the file cannot be kept.
   KeptFile(int directory, const std::string& base, bool existed)
-      : d_directory(::dup(directory)), d_base(base) {
+      : d_directory(::fcntl(directory, F_DUPFD_CLOEXEC, 0)), d_base(base) {
     int cause = errno;
     if (d_directory >= 0 && !existed) return;
     for (int attempt = 0; d_directory >= 0 && attempt < 100; ++attempt) {
@@ -791,6 +1009,7 @@ class KeptFile {
       cause = errno;
       if (cause != EEXIST) break;
     }
+    d_name.clear();
     if (d_directory >= 0) ::close(d_directory);
     throw std::runtime_error(std::strerror(cause));
   }
@@ -825,51 +1044,95 @@ class KeptFile {
 void publishTogether(WriteGuard& first, WriteGuard& second) {
   assert(first.d_finished && second.d_finished);
   const SignalsHeld held;
-  if (first.d_kind != WriteGuard::Replace) {
-    // first is in place already; should second fail, first's guard
-    // empties it.
-    second.place();
-  } else {
-    std::unique_ptr<KeptFile> kept;
-    try {
-      kept.reset(new KeptFile(first.d_directory, first.d_base,
-                              first.d_existed));
-    } catch (const std::runtime_error& e) {
-      first.fail(e.what());
-    }
-    try {
-      first.place();
-    } catch (...) {
-      kept->putBack(false);
-      throw;
-    }
-    try {
+  try {
+    // Both names still lead where they did, or neither changes.
+    first.check();
+    second.check();
+    if (first.d_kind != WriteGuard::Replace) {
+      // first is in place already; should second fail, first's guard
+      // empties it.
       second.place();
-    } catch (...) {
-      // A file copied in place cannot be put back; its guard empties it.
-      if (first.d_kind == WriteGuard::Replace)
-        kept->putBack(true);
-      else
-        kept->drop();
-      throw;
+    } else {
+      std::unique_ptr<KeptFile> kept;
+      try {
+        kept.reset(new KeptFile(first.d_directory, first.d_base,
+                                first.d_existed));
+      } catch (const std::runtime_error& e) {
+        first.fail(e.what());
+      }
+      try {
+        first.place();
+      } catch (...) {
+        kept->putBack(false);
+        throw;
+      }
+      try {
+        second.place();
+      } catch (...) {
+        // A file copied in place cannot be put back; its guard empties it.
+        if (first.d_copyBegun)
+          kept->drop();
+        else
+          kept->putBack(true);
+        throw;
+      }
+      kept->drop();
     }
-    kept->drop();
+  } catch (...) {
+    // Neither is published: what is left of both goes.
+    first.discard();
+    second.discard();
+    throw;
   }
+  first.release();
+  second.release();
   first.reset();
   second.reset();
 }
 
 void removeUnfinishedOnSignals() {
-  for (const int number : terminatingSignals) {
+  forEachTerminatingSignal([](int number) {
     struct sigaction current;
     if (::sigaction(number, nullptr, &current) != 0 ||
-        current.sa_handler == SIG_IGN)
-      continue;
+        current.sa_handler == SIG_IGN ||
+        ((current.sa_flags & SA_SIGINFO) != 0 &&
+         current.sa_sigaction == cleanUpAndEnd))
+      return;
+    previousActions[number] = current;
     struct sigaction handler = {};
-    handler.sa_handler = cleanUpAndEnd;
+    handler.sa_sigaction = cleanUpAndEnd;
+    handler.sa_flags = SA_SIGINFO;
     sigemptyset(&handler.sa_mask);
     ::sigaction(number, &handler, nullptr);
+  });
+}
+
+void setUpDescriptors() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+    // Opened in order, each takes the lowest free number: its own.
+    const int opened =
+        ::open("/dev/null", (descriptor == 0 ? O_WRONLY : O_RDONLY));
+    if (opened >= 0 && opened != descriptor) {
+      ::dup2(opened, descriptor);
+      ::close(opened);
+    }
   }
+  inheritedDescriptors.clear();
+  DIR* const open = ::opendir("/proc/self/fd");
+  if (open == nullptr) return;
+  while (const dirent* const entry = ::readdir(open)) {
+    char* end;
+    const long number = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || number <= 2 ||
+        number == ::dirfd(open))
+      continue;
+    const int flags = ::fcntl(int(number), F_GETFL);
+    if (flags >= 0 && (flags & O_PATH) == 0 &&
+        (flags & O_ACCMODE) != O_RDONLY)
+      inheritedDescriptors.push_back(int(number));
+  }
+  ::closedir(open);
 }
 
 }  // namespace filewrite

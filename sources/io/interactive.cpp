@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cctype>
+#include <cerrno>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -53,8 +54,11 @@ const std::ios_base::openmode binaryOutput =
 bool open_binary_file(std::ofstream& file, const std::string& prompt) {
   assert(!file.is_open());
   return askForBinaryOutput(prompt, [&](const std::string& name) {
+    errno = 0;
     file.open(name, binaryOutput);
-    return file.is_open() ? nullptr : openFailure;
+    if (file.is_open()) return static_cast<const char*>(nullptr);
+    ioutils::reportCannotOpen("write", name, errno);
+    return openFailure;
   });
 }
 
@@ -64,7 +68,9 @@ bool open_binary_file(filewrite::WriteGuard& guard, const std::string& prompt,
   return askForBinaryOutput(prompt, [&](const std::string& name) {
     if (other != nullptr && other->writes(name))
       return "Both outputs cannot go to one file, try again.";
-    return guard.open(name) ? nullptr : openFailure;
+    if (guard.open(name)) return static_cast<const char*>(nullptr);
+    ioutils::reportCannotOpen("write", name, guard.refusal());
+    return openFailure;
   });
 }
 

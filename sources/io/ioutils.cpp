@@ -2,10 +2,12 @@
 
 #include <cassert>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iomanip>
 #include <iostream>
+
+#include <sys/stat.h>
 
 #include <readline/readline.h>
 
@@ -100,6 +102,7 @@ OutputFile::OutputFile()
       d_stream = &d_guard.stream();
       return;
     }
+    reportCannotOpen("write", name, d_guard.refusal());
     std::cerr << "Failed to open file for writing, try again." << std::endl;
   }
 }
@@ -113,13 +116,26 @@ OutputFile::~OutputFile() noexcept(false) {
   if (std::uncaught_exceptions() == d_uncaught) d_guard.commit();
 }
 
+void reportCannotOpen(const char* what, const std::string& name,
+                      const std::string& cause) {
+  std::cerr << "cannot " << what << " " << name << ": " << cause << std::endl;
+}
+
+void reportCannotOpen(const char* what, const std::string& name, int cause) {
+  reportCannotOpen(what, name,
+                   cause != 0 ? std::strerror(cause) : "cannot be opened");
+}
+
 namespace {
 
-// Whether name is a file that can be read to its end: a regular file, or a
-// link to one.
-bool isRegularFile(const std::string& name) {
-  std::error_code ec;
-  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+// Why name is not a file that can be read to its end (a regular file, or a
+// link to one): the cause, or "" when it is.
+std::string whyNotReadable(const std::string& name) {
+  struct stat file;
+  if (::stat(name.c_str(), &file) != 0) return std::strerror(errno);
+  if (S_ISDIR(file.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(file.st_mode)) return "not a regular file";
+  return "";
 }
 
 }  // namespace
@@ -133,12 +149,18 @@ InputFile::InputFile(std::string what, std::ios_base::openmode mode) {
       "Give input file for " + what + " (? to abandon): ";
   for (;;) {
     const std::string name = interactive::getFileName(prompt);
-    if (isRegularFile(name)) {
+    // An empty answer names no file to say anything of.
+    const std::string why = name.empty() ? "" : whyNotReadable(name);
+    if (!name.empty() && why.empty()) {
+      errno = 0;
       d_stream.reset(new std::ifstream(name, mode | std::ios_base::in));
       if (d_stream->is_open()) {
         d_name = name;
         return;
       }
+      reportCannotOpen("read", name, errno);
+    } else if (!name.empty()) {
+      reportCannotOpen("read", name, why);
     }
     std::cout << "Failure opening file, try again." << std::endl;
   }

@@ -32,10 +32,17 @@ std::ostream& foldLine(std::ostream& strm, const std::string& line,
                        const char* pre, const char* post, unsigned indent,
                        unsigned width);
 
+// Writes "cannot " what " " name ": " cause and a line end on std::cerr:
+// why a file named by the user could not be opened. A cause of 0 (the
+// failing call set no errno) says only that it cannot be opened.
+void reportCannotOpen(const char* what, const std::string& name,
+                      const std::string& cause);
+void reportCannotOpen(const char* what, const std::string& name, int cause);
+
 // Where a listing goes: a file named by the user, written through a
 // filewrite::WriteGuard, or the standard output when the answer is empty. Asks on
 // construction; "?" throws error::InputError. A file that cannot be opened
-// is reported on stderr and the name is asked again.
+// is reported on stderr, with its cause, and the name is asked again.
 //
 // The destructor commits the file (WriteGuard::commit), so a failed write
 // throws std::runtime_error naming the file when the object goes out of
@@ -70,7 +77,7 @@ class OutputFile {
 // wanted, "Give input file for " what " (? to abandon): ". "?" throws
 // error::InputError. Only regular files are taken: a directory, a device or
 // a FIFO (whose opening would wait for a writer) counts as a failure to
-// open. While the name is asked for, the line editor completes file names
+// open, reported on stderr with its cause. While the name is asked for, the line editor completes file names
 // instead of command names.
 class InputFile {
  public:

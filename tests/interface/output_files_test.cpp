@@ -209,7 +209,8 @@ bool writingBegins(const ScratchDir& dir, const std::string& name,
 // Two sessions writing the listings of so*(16)[0,1] and so*(16)[1,0] (3 MB
 // each, different from the first line on) to one name: the first is held
 // once it has begun writing, the second writes all of its file, and then
-// the first goes on. The name holds one of the two files, whole.
+// the first goes on. The name holds one of the two files, whole: the
+// second's, as the first finds the name taken and fails.
 TEST(OutputFilesTest, ConcurrentWritersLeaveOneWholeFile) {
   ScratchDir dir;
   const std::string d8 = "type\nD8 sc s\nrealform\n";
@@ -227,8 +228,12 @@ TEST(OutputFilesTest, ConcurrentWritersLeaveOneWholeFile) {
   EXPECT_EQ(0, runProgram(second, d8 + "4\nkgb\n" + name + "\nqq\n").status);
   EXPECT_TRUE(contents(name) == four);
   held.send(SIGCONT);
-  EXPECT_EQ(0, held.wait().status);
-  EXPECT_TRUE(contents(name) == three);
+  const Session r = held.wait();
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("error: cannot write " + name +
+                ": the name was taken while the file was written\n",
+            r.err);
+  EXPECT_TRUE(contents(name) == four);
   EXPECT_TRUE(temporaries(dir).empty());
 }
 

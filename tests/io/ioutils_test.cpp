@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include <readline/readline.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "error.h"
@@ -139,7 +142,7 @@ class TempDir {
     d_path = mkdtemp(name);
   }
   ~TempDir() { std::system(("rm -rf " + d_path).c_str()); }
-  std::string file(const char* name) const { return d_path + "/" + name; }
+  std::string file(const std::string& name) const { return d_path + "/" + name; }
   const std::string& path() const { return d_path; }
 
  private:
@@ -178,18 +181,47 @@ TEST(OutputFileTest, NamedFileIsTruncatedAndWritten) {
   EXPECT_EQ("new\n", contents(path));
 }
 
-TEST(OutputFileTest, UnopenableFileIsReportedAndAskedAgain) {
+// A Unix socket bound in dir, left there.
+std::string socketIn(const TempDir& dir) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string name = dir.file("socket");
+  std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  EXPECT_EQ(0, ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  ::close(s);
+  return name;
+}
+
+// Each name that cannot be written is reported with the cause of the call
+// that failed, and the name is asked again.
+TEST(OutputFileTest, UnopenableFileIsReportedWithItsCauseAndAskedAgain) {
   TempDir dir;
   const std::string good = dir.file("good");
-  ScriptedInput in(dir.file("missing/sub") + "\n" + good + "\n");
-  ::testing::internal::CaptureStderr();
-  {
-    ioutils::OutputFile file;
-    file << "text";
+  ASSERT_EQ(0, ::symlink("loop", dir.file("loop").c_str()));
+  const std::string longName = dir.file(std::string(256, 'n'));
+  const struct {
+    std::string name, cause;
+  } cases[] = {
+      {dir.file("missing/sub"), "No such file or directory"},
+      {dir.path(), "Is a directory"},
+      {dir.file("loop"), "Too many levels of symbolic links"},
+      {longName, "File name too long"},
+      {socketIn(dir), "No such device or address"},  // as ">" refuses it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedInput in(c.name + "\n" + good + "\n");
+    ::testing::internal::CaptureStderr();
+    {
+      ioutils::OutputFile file;
+      file << "text";
+    }
+    EXPECT_EQ("cannot write " + c.name + ": " + c.cause +
+                  "\nFailed to open file for writing, try again.\n",
+              ::testing::internal::GetCapturedStderr());
+    EXPECT_EQ("text", contents(good));
   }
-  EXPECT_EQ("Failed to open file for writing, try again.\n",
-            ::testing::internal::GetCapturedStderr());
-  EXPECT_EQ("text", contents(good));
 }
 
 TEST(OutputFileTest, QuestionMarkAbandons) {
@@ -250,10 +282,17 @@ TEST_F(HooksTest, InputFileAsksUntilAFileOpens) {
   ScriptedInput in("\n" + dir.file("nonexistent") + "\n" + dir.path() + "\n" +
                    fifo + "\n/dev/null\n" + path + "\n");
   ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   ioutils::InputFile file("block information",
                           std::ios_base::in | std::ios_base::binary);
   std::string failures;
   for (int i = 0; i < 5; ++i) failures += "Failure opening file, try again.\n";
+  EXPECT_EQ("cannot read " + dir.file("nonexistent") +
+                ": No such file or directory\n"
+                "cannot read " + dir.path() + ": Is a directory\n"
+                "cannot read " + fifo + ": not a regular file\n"
+                "cannot read /dev/null: not a regular file\n",
+            ::testing::internal::GetCapturedStderr());
   EXPECT_EQ(failures, ::testing::internal::GetCapturedStdout());
   EXPECT_EQ(path, file.name());
   std::string s;
@@ -297,7 +336,9 @@ TEST(BinaryFileTest, FailedNameThenGoodOneGivesAWritableStream) {
   std::ofstream file;
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(interactive::open_binary_file(file, "File name: "));
-  EXPECT_EQ("Failed to open file for writing, try again.\n",
+  EXPECT_EQ("cannot write " + dir.file("no/such") +
+                ": No such file or directory\n"
+                "Failed to open file for writing, try again.\n",
             ::testing::internal::GetCapturedStderr());
   file.write("\x01\x00\x02", 3);
   EXPECT_TRUE(file.good());
