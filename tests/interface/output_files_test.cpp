@@ -25,6 +25,7 @@
 #include "gkmod/filekl_fixtures.h"
 #include "gkmod/kl_fixtures.h"
 #include "interface/program_session.h"
+#include "io/filewrite_fixtures.h"
 
 namespace kalvor {
 namespace {
@@ -237,10 +238,11 @@ TEST(OutputFilesTest, ConcurrentWritersLeaveOneWholeFile) {
   EXPECT_TRUE(temporaries(dir).empty());
 }
 
-// A listing of 87 MB ended by a signal while it is being written. A
-// replaced file keeps its former contents; only SIGKILL, which cannot be
-// caught, may leave the temporary file behind. A file written in place
-// (it has a second link) is left empty, with both its names.
+// A listing of 87 MB ended by a signal while it is being written: every
+// signal whose default ends the program, sent as by kill. A replaced file
+// keeps its former contents; only SIGKILL, which cannot be caught, may
+// leave the temporary file behind. A file written in place (it has a
+// second link) is left empty, with both its names.
 TEST(OutputFilesTest, ASignalDuringAListingLeavesTheFormerFile) {
   struct Run {
     int signal;
@@ -250,17 +252,20 @@ TEST(OutputFilesTest, ASignalDuringAListingLeavesTheFormerFile) {
   };
   const std::string old = "an older listing\n";
   std::vector<std::unique_ptr<Run>> runs;
-  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXCPU,
-                           SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF})
+  for (const int signal :
+       {SIGKILL, SIGTERM, SIGINT,  SIGHUP,    SIGQUIT, SIGXCPU,  SIGALRM,
+        SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGILL,  SIGTRAP,  SIGABRT,
+        SIGBUS,  SIGFPE,  SIGSEGV, SIGSTKFLT, SIGIO,   SIGPWR,   SIGSYS,
+        SIGRTMIN, SIGRTMAX})
     for (const bool inPlace : {false, true}) {
-      if (inPlace && signal != SIGTERM) continue;
+      if (inPlace && signal != SIGTERM && signal != SIGPWR) continue;
       runs.emplace_back(new Run{signal, inPlace, {}, nullptr});
       Run& run = *runs.back();
       run.dir.put("kgb.txt", old);
       if (inPlace)
         link(run.dir.file("kgb.txt").c_str(), run.dir.file("other").c_str());
       RunOptions options;
-      options.limits.push_back({RLIMIT_CORE, 0});  // SIGQUIT, SIGXCPU dump
+      options.limits.push_back({RLIMIT_CORE, 0});  // SIGQUIT and others dump
       run.program.reset(new RunningProgram(
           run.dir, "type\nE8 sc s\nrealform\n2\nkgb\nkgb.txt\nqq\n",
           options));
@@ -291,6 +296,102 @@ TEST(OutputFilesTest, ASignalDuringAListingLeavesTheFormerFile) {
     if (run->signal != SIGKILL) {
       EXPECT_TRUE(temporaries(run->dir).empty());
     }
+  }
+}
+
+// klwrite's matrix file has a second link, so it is written in place; a
+// signal while the polynomial file is being written (into a FIFO that
+// nobody reads, so that the write waits) leaves the matrix file empty
+// under both names, not holding half of a new pair.
+TEST(OutputFilesTest, ASignalBeforeThePairIsPublishedEmptiesTheMatrixInPlace) {
+  ScratchDir dir;
+  const std::string matrix = dir.put("pair.mat", "an older matrix"),
+                    fifo = dir.file("pair.pol");
+  ASSERT_EQ(0, link(matrix.c_str(), dir.file("other").c_str()));
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);  // less than the 27 KB written
+  RunningProgram program(
+      dir, "type\nE7 sc s\nrealform\n1\nklwrite\n3\npair.mat\npair.pol\nqq\n");
+  ASSERT_TRUE(waitFor([&] {
+    return contains(contents(dir.file("stdout")),
+                    "Writing polynomial coefficients... ");
+  }));
+  program.send(SIGTERM);
+  const Session r = program.wait();
+  close(reader);
+  EXPECT_EQ(SIGTERM, r.signal);
+  EXPECT_EQ("", contents(matrix));
+  EXPECT_EQ("", contents(dir.file("other")));
+  EXPECT_TRUE(temporaries(dir).empty());
+}
+
+// With the standard output or error closed, a file opened by the program
+// does not take its descriptor: the prompts, and the complaint about the
+// name "/" asked while the matrix file is open, never go into the file,
+// which holds what the writers give.
+TEST(OutputFilesTest, AClosedStandardStreamNeverBecomesAnOutputFile) {
+  const fixtures::KLCase c = fixtures::klCase({{'F', 4}}, "s", fixtures::SC, 0, 0);
+  std::ostringstream matrix, polynomials;
+  filekl::write_matrix_file(*c.context, matrix);
+  filekl::write_KL_store(c.context->polStore(), polynomials);
+  for (const int closed : {STDOUT_FILENO, STDERR_FILENO}) {
+    SCOPED_TRACE("descriptor " + std::to_string(closed) + " closed");
+    ScratchDir dir;
+    // In place (a second link), the matrix file is opened as it is.
+    const std::string name = dir.put("pair.mat", "an older matrix");
+    ASSERT_EQ(0, link(name.c_str(), dir.file("other").c_str()));
+    RunOptions options;
+    options.closed.push_back(closed);
+    const Session r = runProgram(
+        dir,
+        std::string(f4Split) +
+            "klwrite\n2\npair.mat\n/\npair.pol\nqq\n",
+        options);
+    EXPECT_TRUE(contents(name) == matrix.str());
+    EXPECT_TRUE(contents(dir.file("pair.pol")) == polynomials.str());
+  }
+}
+
+// Devices are written through descriptors of their own, also when one is
+// the standard output: klwrite takes /dev/null twice with the standard
+// output on /dev/null.
+TEST(OutputFilesTest, ADeviceThatIsTheStandardOutputIsOpenedItself) {
+  ScratchDir dir;
+  RunOptions options;
+  options.standardOutput = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const Session r = runProgram(
+      dir, std::string(f4Split) + "klwrite\n2\n/dev/null\n/dev/null\nqq\n",
+      options);
+  close(options.standardOutput);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(0, r.status);
+}
+
+// A file the program holds on a descriptor it was started with (3>>file)
+// is written through that descriptor, named by the descriptor or by its
+// own name: the listing goes after what the file held, in the same file.
+TEST(OutputFilesTest, AFileHeldOnAnInheritedDescriptorIsWrittenThroughIt) {
+  for (const char* named : {"/proc/self/fd/3", "/dev/fd/3", "held.txt"}) {
+    SCOPED_TRACE(named);
+    ScratchDir dir;
+    const std::string held = dir.put("held.txt", "before\n");
+    const ino_t inode = testing_support::stateOf(held).inode;
+    RunOptions options;
+    const int descriptor = open(held.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    options.passed.push_back({3, descriptor});
+    const Session r = runProgram(
+        dir, "type\nA1 sc s\nrealform\n1\nkgb\n" + std::string(named) +
+                 "\nqq\n",
+        options);
+    close(descriptor);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(inode, testing_support::stateOf(held).inode);
+    const std::string text = contents(held);
+    EXPECT_EQ(0u, text.find("before\n0:"));
+    EXPECT_TRUE(temporaries(dir).empty());
   }
 }
 

@@ -56,6 +56,10 @@ struct RunOptions {
   std::vector<std::pair<int, rlim_t>> limits;  // resource, soft and hard
   int standardInput = -1;   // a descriptor for it; -1: the file "script"
   int standardOutput = -1;  // a descriptor for it; -1: the file "stdout"
+  std::vector<int> closed;  // descriptors the program starts without
+  // Descriptors the program starts with besides: its number, and the
+  // caller's descriptor it is a copy of.
+  std::vector<std::pair<int, int>> passed;
 };
 
 // The program running in dir (where it reads "script" and writes "stdout"
@@ -111,23 +115,29 @@ class RunningProgram {
   [[noreturn]] void runChild(const std::string& program,
                              const RunOptions& options) {
     if (chdir(d_dir.path().c_str()) != 0) _exit(126);
-    const int in = options.standardInput >= 0 ? options.standardInput
-                                              : open("script", O_RDONLY);
-    const int out = options.standardOutput >= 0
-                        ? options.standardOutput
-                        : open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2) < 0)
-      _exit(126);
+    // The harness's own descriptors end at the exec; dup2 clears that
+    // mark on the copies the program gets.
+    const int in = options.standardInput >= 0
+                       ? options.standardInput
+                       : open("script", O_RDONLY | O_CLOEXEC);
+    const int out =
+        options.standardOutput >= 0
+            ? options.standardOutput
+            : open("stdout", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err =
+        open("stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    for (const auto& p : options.passed)
+      if (p.first == p.second ? fcntl(p.first, F_SETFD, 0) < 0
+                              : dup2(p.second, p.first) < 0)
+        _exit(126);
+    for (const int descriptor : options.closed) close(descriptor);
     for (const auto& limit : options.limits) {
       const rlimit l = {limit.second, limit.second};
       setrlimit(limit.first, &l);
     }
     // Signals as a shell would start the program with them.
-    for (const int signal :
-         {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGQUIT, SIGXCPU, SIGALRM,
-          SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF})
-      std::signal(signal, SIG_DFL);
+    for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -18,6 +18,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -268,6 +270,102 @@ TEST(WriteGuardTest, AWrittenFileKeepsWhatItWas) {
     for (int i = 1; fs::exists(dir.file("l" + std::to_string(i))); ++i)
       EXPECT_TRUE(fs::is_symlink(dir.file("l" + std::to_string(i))));
   }
+}
+
+// The inode flags of path (lsattr's letters as bits); false where the file
+// system keeps none.
+bool inodeFlags(const std::string& path, int& flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  const bool read = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (fd >= 0) ::close(fd);
+  return read;
+}
+
+bool setInodeFlags(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) ::close(fd);
+  return set;
+}
+
+// A replaced file keeps its inode flags, as a file written by ">" does.
+TEST(WriteGuardTest, InodeFlagsSurviveAReplacement) {
+  ScratchDir dir;
+  const std::string name = dir.put("name", "old");
+  int flags = 0;
+  const int kept = FS_NOATIME_FL | FS_NODUMP_FL | FS_SYNC_FL;  // A d S
+  if (!inodeFlags(name, flags) || !setInodeFlags(name, flags | kept))
+    GTEST_SKIP() << "no inode flags on this file system";
+  ASSERT_TRUE(inodeFlags(name, flags));
+  const FileState before = stateOf(name);
+  EXPECT_EQ("", writeThrough(name, "new contents"));
+  int after = 0;
+  ASSERT_TRUE(inodeFlags(name, after));
+  EXPECT_EQ(flags, after);
+  EXPECT_EQ(kept, after & kept);
+  expectSameFile(before, stateOf(name), true);
+}
+
+// The new file gets what the old one is when the write ends, as a file
+// written in place by ">" would: a change of mode or attributes made
+// meanwhile is kept.
+TEST(WriteGuardTest, TheIdentityGivenIsTheOldFilesAtTheEnd) {
+  ScratchDir dir;
+  const std::string name = dir.put("name", "old");
+  ASSERT_EQ(0, ::chmod(name.c_str(), 04755));
+  const bool attributes = setAttribute(name, "user.note", "at the start");
+  filewrite::WriteGuard guard;
+  ASSERT_TRUE(guard.open(name));
+  guard.stream() << "new contents";
+  ASSERT_EQ(0, ::chmod(name.c_str(), 0700));
+  if (attributes) {
+    ASSERT_TRUE(setAttribute(name, "user.note", "at the end"));
+  }
+  const FileState changed = stateOf(name);
+  guard.commit();
+  const FileState after = stateOf(name);
+  EXPECT_EQ("new contents", after.contents);
+  EXPECT_EQ(0700u, after.mode & 07777);
+  expectSameFile(changed, after, true);
+}
+
+// Clears the flags of a directory when it goes, so that it can be removed.
+class FlagsCleared {
+ public:
+  explicit FlagsCleared(std::string path) : d_path(std::move(path)) {}
+  ~FlagsCleared() { setInodeFlags(d_path, 0); }
+  FlagsCleared(const FlagsCleared&) = delete;
+  FlagsCleared& operator=(const FlagsCleared&) = delete;
+
+ private:
+  std::string d_path;
+};
+
+// In an append-only directory no temporary could be removed or renamed:
+// an existing file is written in place and a new one made under its name,
+// and nothing else is left there.
+TEST(WriteGuardTest, AnAppendOnlyDirectoryGetsNoTemporary) {
+  if (!isRoot()) GTEST_SKIP() << "append-only directories need root";
+  ScratchDir dir;
+  const std::string sub = dir.file("log");
+  ASSERT_EQ(0, ::mkdir(sub.c_str(), 0755));
+  const std::string old = dir.put("log/old", "old");
+  int flags = 0;
+  const FlagsCleared cleared(sub);
+  if (!inodeFlags(sub, flags) || !setInodeFlags(sub, flags | FS_APPEND_FL))
+    GTEST_SKIP() << "no append-only directories on this file system";
+  const FileState before = stateOf(old);
+  EXPECT_EQ("", writeThrough(old, "new contents"));
+  EXPECT_EQ("", writeThrough(sub + "/new", "new file"));
+  const FileState after = stateOf(old);
+  EXPECT_EQ("new contents", after.contents);
+  expectSameFile(before, after, false);
+  EXPECT_EQ("new file", contents(sub + "/new"));
+  std::vector<std::string> entries;
+  for (const auto& e : fs::directory_iterator(sub))
+    entries.push_back(e.path().filename().string());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ((std::vector<std::string>{"new", "old"}), entries);
 }
 
 // A file mounted over a name cannot be renamed onto: it is written in
