@@ -72,6 +72,12 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool sanitizerTakesFaults = true;
+#else
+constexpr bool sanitizerTakesFaults = false;
+#endif
+
 const char* const f4Split =
     "type\nF4 sc s\nrealform\n2\n";  // f4(R), then dual form 2 below
 
@@ -288,7 +294,13 @@ TEST(OutputFilesTest, ASignalDuringAListingLeavesTheFormerFile) {
     SCOPED_TRACE(std::string(strsignal(run->signal)) +
                  (run->inPlace ? ", in place" : ""));
     const Session r = run->program->wait();
-    EXPECT_EQ(run->signal, r.signal);
+    // A sanitizer takes the fault signals itself and ends the program with
+    // its report; the files are cleaned up before all the same.
+    if (!sanitizerTakesFaults ||
+        (run->signal != SIGSEGV && run->signal != SIGBUS &&
+         run->signal != SIGFPE)) {
+      EXPECT_EQ(run->signal, r.signal);
+    }
     EXPECT_TRUE(contents(run->dir.file("kgb.txt")) == (run->inPlace ? "" : old));
     if (run->inPlace) {
       EXPECT_TRUE(contents(run->dir.file("other")).empty());

@@ -549,6 +549,40 @@ TEST(WriteGuardTest, ANameThatCannotBeWrittenIsNotOpened) {
   EXPECT_TRUE(temporaries(dir.path()).empty());
 }
 
+// A relative link whose text (4,087 bytes) and directory together are
+// longer than a path may be: followed as the kernel follows it, one
+// component after the other.
+TEST(WriteGuardTest, ALinkLongerThanAPathWithItsDirectoryIsFollowed) {
+  ScratchDir dir;
+  const std::string component(254, 'd');
+  std::vector<int> levels{::open(dir.path().c_str(), O_PATH | O_DIRECTORY)};
+  std::string text;
+  for (int i = 0; i < 16; ++i) {
+    ASSERT_EQ(0, ::mkdirat(levels.back(), component.c_str(), 0755));
+    levels.push_back(
+        ::openat(levels.back(), component.c_str(), O_PATH | O_DIRECTORY));
+    ASSERT_GE(levels.back(), 0);
+    text += component + "/";
+  }
+  const int old = ::openat(levels.back(), "target", O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(3, ::write(old, "old", 3));
+  ::close(old);
+  text += "target";
+  const std::string name = dir.file("link");
+  ASSERT_GT(dir.path().size() + 1 + text.size(), std::size_t(PATH_MAX));
+  ASSERT_EQ(0, ::symlink(text.c_str(), name.c_str()));
+  EXPECT_EQ("", writeThrough(name, "new contents"));
+  EXPECT_EQ("new contents", contents(name));
+  EXPECT_TRUE(fs::is_symlink(name));
+  // Too deep for a removal by path.
+  ::unlinkat(levels.back(), "target", 0);
+  for (std::size_t i = levels.size() - 1; i > 0; --i) {
+    ::close(levels[i]);
+    ::unlinkat(levels[i - 1], component.c_str(), AT_REMOVEDIR);
+  }
+  ::close(levels[0]);
+}
+
 TEST(WriteGuardTest, AStreamThatFailsOnlyAtItsCloseIsReported) {
   // A few bytes stay in the buffer, so every write succeeds and only the
   // end of the write finds the device full.
