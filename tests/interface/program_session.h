@@ -56,6 +56,9 @@ struct RunOptions {
   std::vector<std::pair<int, rlim_t>> limits;  // resource, soft and hard
   int standardInput = -1;   // a descriptor for it; -1: the file "script"
   int standardOutput = -1;  // a descriptor for it; -1: the file "stdout"
+  int standardError = -1;   // a descriptor for it; -1: the file "stderr"
+  // Variables set (or, with a null value, unset) after the harness's own.
+  std::vector<std::pair<std::string, const char*>> environment;
 };
 
 // The program running in dir (where it reads "script" and writes "stdout"
@@ -116,9 +119,10 @@ class RunningProgram {
     const int out = options.standardOutput >= 0
                         ? options.standardOutput
                         : open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2) < 0)
-      _exit(126);
+    const int err = options.standardError >= 0
+                        ? options.standardError
+                        : open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
     for (const auto& limit : options.limits) {
       const rlimit l = {limit.second, limit.second};
       setrlimit(limit.first, &l);
@@ -137,6 +141,12 @@ class RunningProgram {
     setenv("TERM", "xterm", 1);
     unsetenv("COLUMNS");
     unsetenv("LINES");
+    for (const auto& variable : options.environment) {
+      if (variable.second != nullptr)
+        setenv(variable.first.c_str(), variable.second, 1);
+      else
+        unsetenv(variable.first.c_str());
+    }
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
