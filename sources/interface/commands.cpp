@@ -80,29 +80,27 @@ void dispatch(const char* name, const CommandMode* mode) {
     }
 }
 
-// Reports the failure of a command on stderr and remembers that one failed.
-void reportFailure(const std::string& msg) {
-  sessionFailed = true;
-  std::cerr << "error: " << msg << std::endl;
-}
-
 std::string standardOutputFailure(int cause) {
   return std::string("cannot write the standard output: ") +
          (cause != 0 ? std::strerror(cause) : "write failed");
 }
 
-// Whether the standard output is a pipe whose reader has gone: such a pipe
-// polls as an error, whatever errno says now.
-bool readerGone() {
+// Whether the reader of the standard output has gone, after a write to it
+// failed with cause (0 when not known): a pipe or socket without reader
+// refuses with EPIPE, and a descriptor whose other side has closed (a
+// socket, a terminal) polls as hung up or in error, whatever the write's
+// errno was.
+bool readerGone(int cause) {
+  if (cause == EPIPE) return true;
   pollfd out = {STDOUT_FILENO, 0, 0};
-  return poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
+  return poll(&out, 1, 0) == 1 && (out.revents & (POLLHUP | POLLERR)) != 0;
 }
 
-// A write to the standard output failed: when its reader has gone, reports
-// it and ends the session.
-void stopIfReaderGone() {
-  if (!readerGone()) return;
-  std::cerr << "error: " << standardOutputFailure(EPIPE) << std::endl;
+// A write to the standard output failed with cause: when its reader has
+// gone, reports it and ends the session.
+void stopIfReaderGone(int cause) {
+  if (!readerGone(cause)) return;
+  std::cerr << "error: " << standardOutputFailure(cause) << std::endl;
   throw StandardOutputGone();
 }
 
@@ -160,8 +158,17 @@ void checkStandardOutput() {
   const bool echoFailed = std::ferror(stdout) != 0;
   std::cout.clear();
   std::clearerr(stdout);
-  if (!flushed || echoFailed) stopIfReaderGone();
+  if (!flushed || echoFailed) stopIfReaderGone(cause);
   if (!flushed) reportFailure(standardOutputFailure(cause));
+}
+
+// Everything written on the standard error must have reached it: error
+// reports, help texts and listings sent there. A loss cannot be reported
+// where it happened; it fails the session.
+void checkStandardError() {
+  if (std::cerr.flush()) return;
+  std::cerr.clear();
+  sessionFailed = true;
 }
 
 // Runs name as dispatch does. Whatever a command raises ends that command
@@ -174,6 +181,8 @@ void execute(const char* name, const CommandMode* mode) {
     dispatch(name, mode);
   } catch (const StandardOutputGone&) {
     throw;
+  } catch (const input::ReadError&) {
+    throw;  // the session cannot go on
   } catch (const EntryError&) {
     // the entry action has said why
   } catch (error::InputError& e) {
@@ -313,8 +322,13 @@ StandardOutputCause::~StandardOutputCause() {
   causeKeeping = nullptr;
 }
 
-void checkEcho() {
-  if (std::ferror(stdout)) stopIfReaderGone();
+void checkEcho(int cause) {
+  if (std::ferror(stdout)) stopIfReaderGone(cause);
+}
+
+void reportFailure(const std::string& cause) {
+  sessionFailed = true;
+  std::cerr << "error: " << cause << std::endl;
 }
 
 void run(const CommandMode& initial) {
@@ -339,6 +353,7 @@ void run(const CommandMode& initial) {
         if (*name != '\0') sessionFailed = true;
       }
       checkStandardOutput();
+      checkStandardError();
     }
   } catch (const EntryError&) {
   }

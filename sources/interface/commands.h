@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "input.h"
@@ -157,22 +158,32 @@ void relax_f();
 // Throws StandardOutputGone, after reporting it, when a write to the
 // standard output has failed (the line editor's echo of the line just
 // read, say) and its reader has gone. Called for every line read, so that
-// nothing the line asks for runs.
-void checkEcho();
+// nothing the line asks for runs. cause is the errno of the echo's failed
+// write, 0 when the echo did not fail or its cause is not known.
+void checkEcho(int cause);
+
+// Reports the failure of a command, "error: " and cause on stderr, and
+// makes the session a failed one. For a command that handles its own
+// errors; what escapes a command is reported by the loop.
+void reportFailure(const std::string& cause);
 
 // Whether a command of the last run failed: an error was reported for it,
-// or its word named no command or several (abandoned dialogues, refused
-// entries and empty lines do not count).
+// its word named no command or several, or what it wrote on the standard
+// output or standard error was lost (abandoned dialogues, refused entries
+// and empty lines do not count).
 bool failedCommand();
 
 // The command loop, from the entry into initial until exitInteractive.
 // Whatever a command raises is reported on stderr and ends only that
 // command: an abandoned dialogue as "aborted", any other failure as
 // "error: " and its cause. A failed write to the standard output is
-// reported after the command; when its reader has gone StandardOutputGone
-// leaves the loop instead, after the command or at the next line read,
-// whichever comes first. What else leaves the loop is an exception of the
-// entry into initial, and input::EndOfInput at the command prompt.
+// reported after the command; when its reader has gone (the write failed
+// with EPIPE, or the descriptor polls as hung up or in error)
+// StandardOutputGone leaves the loop instead, after the command or at the
+// next line read, whichever comes first. A failed write to the standard
+// error fails the session without a report. What else leaves the loop is
+// an exception of the entry into initial, input::EndOfInput at the command
+// prompt, and input::ReadError wherever a line is read.
 void run(const CommandMode& initial);
 
 }  // namespace commands

@@ -1,8 +1,9 @@
 // Program entry: builds the mode chain, configures the line editor and runs
 // the command loop in the empty mode. An exception that escapes the loop
-// ends the program with a last message and status 1, as does a standard
-// output whose reader has gone. A session ended by "qq" exits with status
-// 0, or 2 when one of its commands failed.
+// ends the program with a last message and status 1, as do a standard
+// output whose reader has gone and a standard input that cannot be read. A
+// session ended by "qq" exits with status 0, or 2 when one of its commands
+// failed.
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -53,6 +54,9 @@ int main() {
     commands::run(initial);
   } catch (const commands::StandardOutputGone&) {
     return EXIT_FAILURE;  // the loop has said why
+  } catch (const input::ReadError& e) {
+    std::cerr << "error: " << e.what() << std::endl;
+    return EXIT_FAILURE;
   } catch (error::NumericOverflow&) {
     std::cerr << "error: uncaught NumericOverflow" << std::endl;
     return EXIT_FAILURE;

@@ -27,6 +27,13 @@ class EndOfInput : public std::logic_error {
   EndOfInput();
 };
 
+// Raised by InputBuffer::getline when reading the line failed: "cannot read
+// the standard input: " and the description of cause, an errno value.
+class ReadError : public std::runtime_error {
+ public:
+  explicit ReadError(int cause);
+};
+
 class InputBuffer : public std::istringstream {
  public:
   // An empty buffer: every extraction fails until a line is read.
@@ -38,9 +45,12 @@ class InputBuffer : public std::istringstream {
   // Shows prompt, reads one line with the line editor, adds it to the
   // current history when toHistory is true and the line is not empty, and
   // makes it the contents with the read position at its start. is is not
-  // read and is returned. Throws EndOfInput at end of input, leaving the
-  // buffer as it was, and commands::StandardOutputGone when the echo of the
-  // line failed because the standard output's reader has gone.
+  // read and is returned. Throws EndOfInput at end of input and ReadError
+  // when the read failed, leaving the buffer as it was, and
+  // commands::StandardOutputGone when the echo of the line failed because
+  // the standard output's reader has gone. A line read from anything but a
+  // terminal is echoed as the prompt, the line and a line end, and nothing
+  // else.
   virtual std::istream& getline(std::istream& is, const char* prompt,
                                 bool toHistory);
 
@@ -85,7 +95,8 @@ void readAnswer(InputBuffer& buf, const char* prompt, bool toHistory = false);
 
 // Configures the line editor: application name "Kalvor", output on stdout,
 // completion of the command names of the current mode and its deeper modes,
-// and the display of the completion candidates.
+// the display of the completion candidates, and a character reader that
+// tells a failed read from the end of input.
 void initReadLine();
 
 }  // namespace input

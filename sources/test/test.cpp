@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "blocks.h"
+#include "commands.h"
 #include "error.h"
 #include "helpmode.h"
 #include "ioutils.h"
@@ -92,8 +93,8 @@ void test_f() {
     dual_klc.fill();
     const bool holds = kltest::dualityVerify(klc, dual_klc);
     std::cout << (holds ? "Succes" : "Failure") << std::endl;
-  } catch (error::MemoryOverflow& e) {
-    e("error: memory overflow");
+  } catch (const error::MemoryOverflow&) {
+    commands::reportFailure("memory overflow");
   } catch (error::InputError& e) {
     e("aborted");
   }

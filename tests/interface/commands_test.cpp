@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +63,16 @@ void failNumeric() { throw error::NumericOverflow(); }
 void failFile() { throw std::runtime_error("Block file too short"); }
 void failOutput() { throw error::OutputError(); }
 void failOther() { throw 7; }
+// A command that catches its failure and reports it itself.
+void failReported() {
+  try {
+    throw error::MemoryOverflow();
+  } catch (const error::MemoryOverflow&) {
+    commands::reportFailure("memory overflow");
+  }
+}
+// A line of a dialogue that cannot be read.
+void failReading() { throw input::ReadError(EIO); }
 void blocksizes() {  // a dialogue answered with "?"
   input::InputBuffer answer;
   input::readAnswer(answer, "number: ");
@@ -126,6 +137,8 @@ commands::CommandMode& failing() {
     mode.add("file", failFile);
     mode.add("output", failOutput);
     mode.add("other", failOther);
+    mode.add("reported", failReported);
+    mode.add("unreadable", failReading);
   }
   return mode;
 }
@@ -287,6 +300,23 @@ TEST_F(CommandsTest, EveryFailureIsReportedAndTheSessionGoesOn) {
       ::testing::internal::GetCapturedStderr());
   EXPECT_EQ(Log{"cmatrix"}, events);
   EXPECT_TRUE(commands::failedCommand());
+}
+
+TEST_F(CommandsTest, AFailureACommandReportsItselfFailsTheSession) {
+  ::testing::internal::CaptureStderr();
+  run("reported\nok\nqq\n", failing());
+  EXPECT_EQ("error: memory overflow\n",
+            ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(Log{"cmatrix"}, events);
+  EXPECT_TRUE(commands::failedCommand());
+}
+
+// No command can read its answers any more: the loop ends at once.
+TEST_F(CommandsTest, AnUnreadableInputLeavesTheLoop) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(run("unreadable\nok\nqq\n", failing()), input::ReadError);
+  EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(Log{}, events);
 }
 
 TEST_F(CommandsTest, AWordThatNamesNoSingleCommandFails) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "gkmod/filekl_fixtures.h"
@@ -158,51 +161,133 @@ TEST(ExitStatusTest, AReaderThatGoesAtAPromptStopsBeforeTheNextLineRuns) {
   }
 }
 
-// Without a reader from the start the first write fails, the banner's: not
-// even the first command runs.
-TEST(ExitStatusTest, AStandardOutputWithoutReaderStopsBeforeTheFirstCommand) {
+// The writing end of a pipe or a socket pair, and the descriptor of its
+// reader; -1, -1 when it cannot be made.
+std::pair<int, int> channel(int socketType) {
   int ends[2];
-  ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
-  close(ends[0]);
+  if (socketType == 0) {
+    if (pipe2(ends, O_CLOEXEC) != 0) return {-1, -1};
+  } else if (socketpair(AF_UNIX, socketType | SOCK_CLOEXEC, 0, ends) != 0) {
+    return {-1, -1};
+  }
+  return {ends[1], ends[0]};
+}
+
+// Without a reader from the start the first write fails, the banner's: not
+// even the first command runs. A socket whose peer has closed is such an
+// output as much as a pipe.
+TEST(ExitStatusTest, AStandardOutputWithoutReaderStopsBeforeTheFirstCommand) {
+  const struct {
+    const char* what;
+    int socketType;  // 0: a pipe
+  } cases[] = {
+      {"a pipe", 0},
+      {"a stream socket", SOCK_STREAM},
+      {"a seqpacket socket", SOCK_SEQPACKET},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::pair<int, int> ends = channel(c.socketType);
+    ASSERT_LE(0, ends.first);
+    close(ends.second);
+    ScratchDir dir;
+    RunOptions options;
+    options.standardOutput = ends.first;
+    const Session r = runProgram(
+        dir, "type\nA1 sc s\nrealform\n1\nkgb\nkgb.txt\nqq\n", options);
+    close(ends.first);
+    EXPECT_EQ(0, r.signal);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(readerGone, r.err);
+    EXPECT_EQ(std::vector<std::string>{"script"}, filesIn(dir));
+  }
+}
+
+// A terminal whose other side has closed refuses writes with EIO: its
+// reader has gone too, and the line names that cause.
+TEST(ExitStatusTest, ATerminalClosedOnItsOtherSideStopsTheProgram) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) GTEST_SKIP() << "no pseudo-terminal to be had";
+  ASSERT_EQ(0, grantpt(master));
+  ASSERT_EQ(0, unlockpt(master));
+  const int terminal = open(ptsname(master), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  ASSERT_LE(0, terminal);
+  close(master);
   ScratchDir dir;
   RunOptions options;
-  options.standardOutput = ends[1];
+  options.standardOutput = terminal;
   const Session r = runProgram(
       dir, "type\nA1 sc s\nrealform\n1\nkgb\nkgb.txt\nqq\n", options);
-  close(ends[1]);
+  close(terminal);
   EXPECT_EQ(0, r.signal);
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(readerGone, r.err);
+  EXPECT_EQ("error: cannot write the standard output: Input/output error\n",
+            r.err);
   EXPECT_EQ(std::vector<std::string>{"script"}, filesIn(dir));
 }
 
-// Other failures of the standard output are reported, from the first
-// command that wrote to it on, and the session goes on to its end.
-TEST(ExitStatusTest, OtherFailuresOfTheStandardOutputLetTheSessionGoOn) {
+// A standard input that cannot be read is no end of input: the program
+// ends naming the cause, and runs nothing more.
+TEST(ExitStatusTest, AStandardInputThatCannotBeReadEndsTheProgram) {
   const struct {
     const char* what;
     const char* path;
     int flags;
-    const char* error;
+    const char* err;
   } cases[] = {
-      {"a full device", "/dev/full", O_WRONLY,
-       "error: cannot write the standard output: No space left on device\n"},
-      {"a descriptor not open for writing", "/dev/null", O_RDONLY,
-       "error: cannot write the standard output: Bad file descriptor\n"},
+      {"a directory", "/", O_RDONLY | O_DIRECTORY,
+       "error: cannot read the standard input: Is a directory\n"},
+      {"a descriptor not open for reading", "/dev/null", O_WRONLY,
+       "error: cannot read the standard input: Bad file descriptor\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const int out = open(c.path, c.flags | O_CLOEXEC);
-    ASSERT_LE(0, out);
+    const int in = open(c.path, c.flags | O_CLOEXEC);
+    ASSERT_LE(0, in);
     ScratchDir dir;
     RunOptions options;
-    options.standardOutput = out;
-    const Session r = runProgram(
-        dir, "type\nA1 sc s\nrealform\n1\nkgb\nkgb.txt\nqq\n", options);
-    close(out);
-    EXPECT_EQ(2, r.status);
-    EXPECT_EQ(0u, r.err.find(c.error)) << r.err;
-    EXPECT_EQ((std::vector<std::string>{"kgb.txt", "script"}), filesIn(dir));
+    options.standardInput = in;
+    const Session r = runProgram(dir, "", options);
+    close(in);
+    EXPECT_EQ(0, r.signal);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(c.err, r.err);
+    EXPECT_EQ("empty: ", r.out.substr(r.out.rfind('\n') + 1));
+  }
+}
+
+bool endsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() &&
+         s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// What a session writes on the standard error counts as what it writes on
+// the standard output: lost there, it fails the session, which goes on to
+// its end.
+TEST(ExitStatusTest, AStandardErrorThatFailsFailsTheSession) {
+  const std::string realForm = "type\nA1 sc s\nrealform\n1\n";
+  const struct {
+    const char* what;
+    std::string script;
+    int status;
+  } cases[] = {
+      {"nothing written there", realForm + "kgb\n\nqq\n", 0},
+      {"a listing sent there", realForm + "kgb\n/dev/stderr\nqq\n", 2},
+      {"a help text", "help\nkgb\nq\nqq\n", 2},
+      {"the reason of a refused entry", "type\n?\nqq\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int err = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_LE(0, err);
+    ScratchDir dir;
+    RunOptions options;
+    options.standardError = err;
+    const Session r = runProgram(dir, c.script, options);
+    close(err);
+    EXPECT_EQ(0, r.signal);
+    EXPECT_EQ(c.status, r.status);
+    EXPECT_TRUE(endsWith(r.out, ": qq\n")) << r.out;
   }
 }
 

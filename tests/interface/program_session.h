@@ -56,10 +56,13 @@ struct RunOptions {
   std::vector<std::pair<int, rlim_t>> limits;  // resource, soft and hard
   int standardInput = -1;   // a descriptor for it; -1: the file "script"
   int standardOutput = -1;  // a descriptor for it; -1: the file "stdout"
+  int standardError = -1;   // a descriptor for it; -1: the file "stderr"
   std::vector<int> closed;  // descriptors the program starts without
   // Descriptors the program starts with besides: its number, and the
   // caller's descriptor it is a copy of.
   std::vector<std::pair<int, int>> passed;
+  // Variables set (or, with a null value, unset) after the harness's own.
+  std::vector<std::pair<std::string, const char*>> environment;
 };
 
 // The program running in dir (where it reads "script" and writes "stdout"
@@ -125,7 +128,9 @@ class RunningProgram {
             ? options.standardOutput
             : open("stdout", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err =
-        open("stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        options.standardError >= 0
+            ? options.standardError
+            : open("stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
     for (const auto& p : options.passed)
       if (p.first == p.second ? fcntl(p.first, F_SETFD, 0) < 0
@@ -147,6 +152,12 @@ class RunningProgram {
     setenv("TERM", "xterm", 1);
     unsetenv("COLUMNS");
     unsetenv("LINES");
+    for (const auto& variable : options.environment) {
+      if (variable.second != nullptr)
+        setenv(variable.first.c_str(), variable.second, 1);
+      else
+        unsetenv(variable.first.c_str());
+    }
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
