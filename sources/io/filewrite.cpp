@@ -245,6 +245,38 @@ bool readLink(int link, std::string& text) {
   return true;
 }
 
+// A resolution under way: the directory reached and what is left of the
+// name.
+struct Walk {
+  Descriptor current;
+  std::string currentName;        // as the name and its links spell it
+  std::vector<std::string> rest;  // the components to come, the next last
+  bool mustBeDirectory = false;   // the name or its last link ends in '/'
+  int links = 0;
+
+  // Goes on in the directory entry leads to, named component.
+  int descend(Descriptor& entry, const struct stat& status,
+              const std::string& component) {
+    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+    current = std::move(entry);
+    currentName = inDirectory(currentName, component);
+    return 0;
+  }
+
+  // Puts the text of the link in place of it, from the root for an
+  // absolute text.
+  int splice(int link, bool last) {
+    std::string text;
+    if (!readLink(link, text)) return errno;
+    if (last && !text.empty() && text.back() == '/') mustBeDirectory = true;
+    pushComponents(rest, text);
+    if (text.empty() || text[0] != '/') return 0;
+    current.reset(openDirectory("/"));
+    currentName = "/";
+    return current.get() < 0 ? errno : 0;
+  }
+};
+
 // found := where name leads, each component opened through the directory
 // before it, each link followed as open(2) follows it. A last component
 // that names nothing (also through a dangling link) is a new entry: found
@@ -253,71 +285,55 @@ int resolve(const std::string& name, Resolved& found) {
   if (name.empty()) return ENOENT;
   if (name.size() >= PATH_MAX) return ENAMETOOLONG;
   const bool absolute = name[0] == '/';
-  Descriptor current(openDirectory(absolute ? "/" : "."));
-  if (current.get() < 0) return errno;
-  std::string currentName = absolute ? "/" : "";
-  std::vector<std::string> rest;
-  pushComponents(rest, name);
-  bool mustBeDirectory = name.back() == '/';
-  int links = 0;
-  while (!rest.empty()) {
-    const std::string component = std::move(rest.back());
-    rest.pop_back();
-    const bool last = rest.empty();
-    Descriptor entry(::openat(current.get(), component.c_str(),
+  Walk walk;
+  walk.current.reset(openDirectory(absolute ? "/" : "."));
+  if (walk.current.get() < 0) return errno;
+  walk.currentName = absolute ? "/" : "";
+  walk.mustBeDirectory = name.back() == '/';
+  pushComponents(walk.rest, name);
+  while (!walk.rest.empty()) {
+    const std::string component = std::move(walk.rest.back());
+    walk.rest.pop_back();
+    const bool last = walk.rest.empty();
+    const bool wanted = last && !walk.mustBeDirectory;
+    Descriptor entry(::openat(walk.current.get(), component.c_str(),
                               O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (entry.get() < 0) {
-      if (errno != ENOENT || !last || mustBeDirectory) return errno;
-      found.directory = std::move(current);
-      found.directoryName = currentName;
+      if (errno != ENOENT || !wanted) return errno;
+      found.directory = std::move(walk.current);
+      found.directoryName = walk.currentName;
       found.base = component;
       return 0;
     }
     struct stat status;
     if (::fstat(entry.get(), &status) != 0) return errno;
+    bool throughDescriptor = false;  // no entry of its own in current
     if (S_ISLNK(status.st_mode)) {
-      if (++links > MaxLinks) return ELOOP;
-      if (isOnProcfs(current.get())) {
-        entry.reset(::openat(current.get(), component.c_str(),
-                             O_PATH | O_CLOEXEC));
-        if (entry.get() < 0 || ::fstat(entry.get(), &status) != 0)
-          return errno;
-        if (last && !mustBeDirectory) {
-          found.object = std::move(entry);
-          found.status = status;
-          return 0;
-        }
-        if (!S_ISDIR(status.st_mode)) return ENOTDIR;
-        current = std::move(entry);
-        currentName = inDirectory(currentName, component);
+      if (++walk.links > MaxLinks) return ELOOP;
+      if (!isOnProcfs(walk.current.get())) {
+        if (const int cause = walk.splice(entry.get(), last)) return cause;
         continue;
       }
-      std::string text;
-      if (!readLink(entry.get(), text)) return errno;
-      if (last && !text.empty() && text.back() == '/') mustBeDirectory = true;
-      pushComponents(rest, text);
-      if (!text.empty() && text[0] == '/') {
-        current.reset(openDirectory("/"));
-        if (current.get() < 0) return errno;
-        currentName = "/";
-      }
-      continue;
+      entry.reset(::openat(walk.current.get(), component.c_str(),
+                           O_PATH | O_CLOEXEC));
+      if (entry.get() < 0 || ::fstat(entry.get(), &status) != 0) return errno;
+      throughDescriptor = true;
     }
-    if (last && !mustBeDirectory) {
-      found.directory = std::move(current);
-      found.directoryName = currentName;
-      found.base = component;
+    if (wanted) {
+      if (!throughDescriptor) {
+        found.directory = std::move(walk.current);
+        found.directoryName = walk.currentName;
+        found.base = component;
+      }
       found.object = std::move(entry);
       found.status = status;
       return 0;
     }
-    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
-    current = std::move(entry);
-    currentName = inDirectory(currentName, component);
+    if (const int cause = walk.descend(entry, status, component)) return cause;
   }
   // The name ends in a directory ("/", "dir/", a link to "/").
-  if (::fstat(current.get(), &found.status) != 0) return errno;
-  found.object = std::move(current);
+  if (::fstat(walk.current.get(), &found.status) != 0) return errno;
+  found.object = std::move(walk.current);
   return 0;
 }
 
