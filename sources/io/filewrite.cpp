@@ -1,6 +1,5 @@
 #include "filewrite.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cerrno>
@@ -14,15 +13,16 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "fileidentity.h"
+#include "filelookup.h"
 
 namespace kalvor {
 namespace filewrite {
@@ -30,10 +30,6 @@ namespace filewrite {
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t(1) << 16;
-
-// A name's resolution follows at most this many symbolic links, as the
-// kernel's does.
-constexpr int MaxLinks = 40;
 
 // The signals that end the program by default and can be caught, besides
 // the real-time ones; SIGPIPE and SIGXFSZ are ignored by the program.
@@ -162,210 +158,8 @@ std::string temporaryName(const std::string& base) {
   return name;
 }
 
-// An owned descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor = -1) : d_descriptor(descriptor) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    reset(other.release());
-    return *this;
-  }
-
-  int get() const { return d_descriptor; }
-  int release() {
-    const int descriptor = d_descriptor;
-    d_descriptor = -1;
-    return descriptor;
-  }
-  void reset(int descriptor = -1) {
-    if (d_descriptor >= 0) ::close(d_descriptor);
-    d_descriptor = descriptor;
-  }
-
- private:
-  int d_descriptor;
-};
-
-}  // namespace
-
-// Where a name leads: the entry base in directory, and what it holds.
-struct Resolved {
-  Descriptor directory;       // O_PATH; none where a descriptor's link led
-  std::string directoryName;  // as the name and its links spell it
-  std::string base;
-  Descriptor object;          // O_PATH, links followed; none: no such entry
-  struct stat status = {};    // object's
-};
-
-namespace {
-
-std::string inDirectory(const std::string& directory,
-                        const std::string& entry) {
-  if (directory.empty()) return entry;
-  return directory.back() == '/' ? directory + entry : directory + "/" + entry;
-}
-
-// Pushes the components of path (empty ones dropped) onto rest, which
-// holds the components still to walk, the next at its back.
-void pushComponents(std::vector<std::string>& rest, const std::string& path) {
-  std::vector<std::string> components;
-  for (std::size_t p = 0; p < path.size();) {
-    const std::size_t end = std::min(path.find('/', p), path.size());
-    if (end > p) components.push_back(path.substr(p, end - p));
-    p = end + 1;
-  }
-  rest.insert(rest.end(), components.rbegin(), components.rend());
-}
-
-int openDirectory(const char* path) {
-  return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-// The links of /proc (/proc/self/fd/N, /proc/self/cwd) lead to what a
-// process has open, which their text need not name: the kernel follows
-// them.
-bool isOnProcfs(int descriptor) {
-  struct statfs system;
-  return ::fstatfs(descriptor, &system) == 0 &&
-         system.f_type == PROC_SUPER_MAGIC;
-}
-
-bool readLink(int link, std::string& text) {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlinkat(link, "", buffer, sizeof buffer);
-  if (n < 0) return false;
-  if (n == ssize_t(sizeof buffer)) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  text.assign(buffer, std::size_t(n));
-  return true;
-}
-
-// A resolution under way: the directory reached and what is left of the
-// name.
-struct Walk {
-  Descriptor current;
-  std::string currentName;        // as the name and its links spell it
-  std::vector<std::string> rest;  // the components to come, the next last
-  bool mustBeDirectory = false;   // the name or its last link ends in '/'
-  int links = 0;
-
-  // Goes on in the directory entry leads to, named component.
-  int descend(Descriptor& entry, const struct stat& status,
-              const std::string& component) {
-    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
-    current = std::move(entry);
-    currentName = inDirectory(currentName, component);
-    return 0;
-  }
-
-  // Puts the text of the link in place of it, from the root for an
-  // absolute text.
-  int splice(int link, bool last) {
-    std::string text;
-    if (!readLink(link, text)) return errno;
-    if (last && !text.empty() && text.back() == '/') mustBeDirectory = true;
-    pushComponents(rest, text);
-    if (text.empty() || text[0] != '/') return 0;
-    current.reset(openDirectory("/"));
-    currentName = "/";
-    return current.get() < 0 ? errno : 0;
-  }
-};
-
-// found := where name leads, each component opened through the directory
-// before it, each link followed as open(2) follows it. A last component
-// that names nothing (also through a dangling link) is a new entry: found
-// then has no object. 0, or the errno of the failing step.
-int resolve(const std::string& name, Resolved& found) {
-  if (name.empty()) return ENOENT;
-  if (name.size() >= PATH_MAX) return ENAMETOOLONG;
-  const bool absolute = name[0] == '/';
-  Walk walk;
-  walk.current.reset(openDirectory(absolute ? "/" : "."));
-  if (walk.current.get() < 0) return errno;
-  walk.currentName = absolute ? "/" : "";
-  walk.mustBeDirectory = name.back() == '/';
-  pushComponents(walk.rest, name);
-  while (!walk.rest.empty()) {
-    const std::string component = std::move(walk.rest.back());
-    walk.rest.pop_back();
-    const bool last = walk.rest.empty();
-    const bool wanted = last && !walk.mustBeDirectory;
-    Descriptor entry(::openat(walk.current.get(), component.c_str(),
-                              O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (entry.get() < 0) {
-      if (errno != ENOENT || !wanted) return errno;
-      found.directory = std::move(walk.current);
-      found.directoryName = walk.currentName;
-      found.base = component;
-      return 0;
-    }
-    struct stat status;
-    if (::fstat(entry.get(), &status) != 0) return errno;
-    bool throughDescriptor = false;  // no entry of its own in current
-    if (S_ISLNK(status.st_mode)) {
-      if (++walk.links > MaxLinks) return ELOOP;
-      if (!isOnProcfs(walk.current.get())) {
-        if (const int cause = walk.splice(entry.get(), last)) return cause;
-        continue;
-      }
-      entry.reset(::openat(walk.current.get(), component.c_str(),
-                           O_PATH | O_CLOEXEC));
-      if (entry.get() < 0 || ::fstat(entry.get(), &status) != 0) return errno;
-      throughDescriptor = true;
-    }
-    if (wanted) {
-      if (!throughDescriptor) {
-        found.directory = std::move(walk.current);
-        found.directoryName = walk.currentName;
-        found.base = component;
-      }
-      found.object = std::move(entry);
-      found.status = status;
-      return 0;
-    }
-    if (const int cause = walk.descend(entry, status, component)) return cause;
-  }
-  // The name ends in a directory ("/", "dir/", a link to "/").
-  if (::fstat(walk.current.get(), &found.status) != 0) return errno;
-  found.object = std::move(walk.current);
-  return 0;
-}
-
-// Opens what found leads to with flags: through its directory, checked to
-// be the file found, or, where a descriptor's link led, through that link
-// once more. -1 when it cannot, with why.
-int openFound(const Resolved& found, int flags, std::string& why) {
-  int descriptor;
-  do {
-    if (found.directory.get() >= 0) {
-      descriptor = ::openat(found.directory.get(), found.base.c_str(),
-                            flags | O_NOFOLLOW | O_CLOEXEC);
-    } else {
-      const std::string link =
-          "/proc/self/fd/" + std::to_string(found.object.get());
-      descriptor = ::open(link.c_str(), flags | O_CLOEXEC);
-    }
-  } while (descriptor < 0 && errno == EINTR);  // a FIFO waiting for a reader
-  if (descriptor < 0) {
-    why = std::strerror(errno);
-    return -1;
-  }
-  struct stat opened;
-  if (::fstat(descriptor, &opened) != 0 ||
-      opened.st_dev != found.status.st_dev ||
-      opened.st_ino != found.status.st_ino) {
-    ::close(descriptor);
-    why = "the file was replaced as it was opened";
-    return -1;
-  }
-  return descriptor;
-}
+using filelookup::inDirectory;
+using filelookup::Resolved;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -595,7 +389,7 @@ bool WriteGuard::open(const std::string& name) {
   d_name = name;
   d_refusal.clear();
   Resolved found;
-  const int cause = resolve(name, found);
+  const int cause = filelookup::resolve(name, found);
   if (cause != 0) return refuse(cause);
   if (found.object.get() < 0) return openNew(found);
   const struct stat& file = found.status;
@@ -640,7 +434,7 @@ bool WriteGuard::openHeld(const struct stat& file) {
 // its contents, else written in place.
 bool WriteGuard::openExisting(Resolved& found) {
   std::string why;
-  d_target = openFound(found, O_WRONLY | O_NOCTTY, why);
+  d_target = filelookup::openFound(found, O_WRONLY | O_NOCTTY, why);
   if (d_target < 0) return refuse(why);
   takeEntry(found);
   d_file = found.status;
@@ -719,7 +513,7 @@ bool WriteGuard::openInPlace() {
 bool WriteGuard::openDirect(Resolved& found) {
   flushStreams();
   std::string why;
-  d_descriptor = openFound(found, O_WRONLY | O_NOCTTY, why);
+  d_descriptor = filelookup::openFound(found, O_WRONLY | O_NOCTTY, why);
   if (d_descriptor < 0) return refuse(why);
   d_buffer.attach(d_descriptor, true);
   d_kind = Direct;
@@ -784,7 +578,7 @@ bool WriteGuard::startInPlace() {
 bool WriteGuard::writes(const std::string& name) const {
   if (d_kind != InPlace && d_kind != Replace) return false;
   Resolved found;
-  if (resolve(name, found) != 0) return false;
+  if (filelookup::resolve(name, found) != 0) return false;
   if (found.object.get() >= 0)
     return d_existed && S_ISREG(found.status.st_mode) &&
            sameFile(found.status, d_file);

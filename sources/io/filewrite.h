@@ -43,6 +43,9 @@
 #include <vector>
 
 namespace kalvor {
+namespace filelookup {
+struct Resolved;
+}
 namespace filewrite {
 
 // A stream buffer over a file descriptor that it does not own. It keeps
@@ -107,9 +110,6 @@ class ForwardingBuffer : public std::streambuf {
   std::streambuf* d_target = nullptr;
 };
 
-// Where a name leads, found once when a guard opens it.
-struct Resolved;
-
 // Writes one output file under the name the user gave, so that the name
 // holds its former file or the whole new one (see the top of this file).
 // A file not yet published when the guard goes is removed (a temporary),
@@ -168,12 +168,12 @@ class WriteGuard {
   bool refuse(int cause);
   bool refuse(const std::string& cause);
   bool openHeld(const struct stat& file);
-  bool openExisting(Resolved& found);
-  bool openNew(Resolved& found);
+  bool openExisting(filelookup::Resolved& found);
+  bool openNew(filelookup::Resolved& found);
   bool openNewInPlace();
   bool openInPlace();
-  bool openDirect(Resolved& found);
-  void takeEntry(Resolved& found);
+  bool openDirect(filelookup::Resolved& found);
+  void takeEntry(filelookup::Resolved& found);
   bool replaceable() const;
   bool createTemporary(mode_t mode, int& cause);
   bool startInPlace();

@@ -1,6 +1,7 @@
 // What another user may do while a file is written, and failures of the
 // calls that give a new file its identity, made to happen at a chosen call:
-// this binary is linked with fsync, fchown, fsetxattr and openat wrapped.
+// this binary is linked with fsync, fchown, fsetxattr, openat and unlinkat
+// wrapped.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -26,6 +27,7 @@ int __real_fsync(int);
 int __real_fchown(int, uid_t, gid_t);
 int __real_fsetxattr(int, const char*, const void*, size_t, int);
 int __real_openat(int, const char*, int, ...);
+int __real_unlinkat(int, const char*, int);
 }
 
 namespace {
@@ -42,7 +44,7 @@ struct Injected {
 
   bool fails() { return ++calls == call; }
 };
-Injected fchownFailure, fsetxattrFailure;
+Injected fchownFailure, fsetxattrFailure, unlinkatFailure;
 
 // The modes the files made so far were created with, by name.
 std::vector<std::pair<std::string, mode_t>> created;
@@ -75,6 +77,14 @@ extern "C" int __wrap_fsetxattr(int descriptor, const char* name,
   return __real_fsetxattr(descriptor, name, value, size, flags);
 }
 
+extern "C" int __wrap_unlinkat(int directory, const char* name, int flags) {
+  if (unlinkatFailure.fails()) {
+    errno = unlinkatFailure.error;
+    return -1;
+  }
+  return __real_unlinkat(directory, name, flags);
+}
+
 extern "C" int __wrap_openat(int directory, const char* name, int flags, ...) {
   mode_t mode = 0;
   if ((flags & O_CREAT) != 0) {
@@ -103,6 +113,7 @@ void injectNone() {
   atFsync = nullptr;
   fchownFailure = Injected();
   fsetxattrFailure = Injected();
+  unlinkatFailure = Injected();
   created.clear();
 }
 
@@ -244,6 +255,29 @@ TEST(TemporaryModeTest, AReplacementStartsPrivate) {
       EXPECT_EQ(0644u, stateOf(name).mode & 07777);
     }
   }
+  injectNone();
+}
+
+// A temporary that cannot be removed is not left unsaid.
+TEST(LeftTemporaryTest, ATemporaryThatCannotBeRemovedIsReported) {
+  injectNone();
+  ScratchDir dir;
+  const std::string name = dir.put("name", "old");
+  std::string temporary;
+  ::testing::internal::CaptureStderr();
+  {
+    filewrite::WriteGuard guard;
+    ASSERT_TRUE(guard.open(name));
+    temporary = temporaryIn(dir.path());
+    guard.stream() << "new contents";
+    unlinkatFailure.call = 1;
+    unlinkatFailure.error = EPERM;
+    EXPECT_THROW(guard.fail("stopped"), std::runtime_error);
+  }
+  EXPECT_EQ("cannot remove " + temporary + ": Operation not permitted\n",
+            ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ("old", contents(name));
+  EXPECT_TRUE(fs::exists(temporary));
   injectNone();
 }
 
