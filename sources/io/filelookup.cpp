@@ -14,6 +14,15 @@
 namespace kalvor {
 namespace filelookup {
 
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool isDescriptorOf(const struct stat& file, int descriptor) {
+  struct stat open;
+  return ::fstat(descriptor, &open) == 0 && sameFile(file, open);
+}
+
 std::string inDirectory(const std::string& directory,
                         const std::string& entry) {
   if (directory.empty()) return entry;
@@ -164,10 +173,7 @@ int openFound(const Resolved& found, int flags, std::string& why) {
     why = std::strerror(errno);
     return -1;
   }
-  struct stat opened;
-  if (::fstat(descriptor, &opened) != 0 ||
-      opened.st_dev != found.status.st_dev ||
-      opened.st_ino != found.status.st_ino) {
+  if (!isDescriptorOf(found.status, descriptor)) {
     ::close(descriptor);
     why = "the file was replaced as it was opened";
     return -1;

@@ -68,6 +68,11 @@ int resolve(const std::string& name, Resolved& found);
 // with why: the errno's text, or that the entry now holds another file.
 int openFound(const Resolved& found, int flags, std::string& why);
 
+// Whether a and b are one file: the same device and inode.
+bool sameFile(const struct stat& a, const struct stat& b);
+// Whether descriptor is open on file.
+bool isDescriptorOf(const struct stat& file, int descriptor);
+
 // directory/entry, for messages; entry alone for an empty directory.
 std::string inDirectory(const std::string& directory, const std::string& entry);
 

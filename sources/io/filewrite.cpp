@@ -159,16 +159,9 @@ std::string temporaryName(const std::string& base) {
 }
 
 using filelookup::inDirectory;
+using filelookup::isDescriptorOf;
 using filelookup::Resolved;
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool isDescriptorOf(const struct stat& file, int descriptor) {
-  struct stat open;
-  return ::fstat(descriptor, &open) == 0 && sameFile(file, open);
-}
+using filelookup::sameFile;
 
 // Whether base in directory is a mount point, onto which nothing can be
 // renamed: a file bind-mounted on its own file system included.
